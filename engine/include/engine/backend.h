@@ -1,0 +1,72 @@
+#pragma once
+// Platform backends. Both draw the same scene the same way; they differ in
+// where pixels, input and sound come from and go to.
+//
+//   windowed   a resizable window, mouse and touch taps (each counted once),
+//              the Space key, SDL_mixer audio, real time
+//   headless   software rendering into an image of a fixed size, no audio
+//              device (plays are recorded), taps injected by the host
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/geometry.h"
+
+namespace engine {
+
+class Scene;
+class AudioDevice;
+
+struct PointerEvent {
+    enum Type { Down, Move, Up } type;
+    Vec2 pixel;
+};
+
+struct InputFrame {
+    std::vector<PointerEvent> pointer;
+    bool space = false;
+    bool quit = false;
+    bool exposed = false;  // the window needs drawing again (resized, uncovered)
+};
+
+// A recorded play, for tests of the headless backend.
+struct PlayRecord {
+    int source;
+    std::string clip;
+    float volume;
+    bool loop;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void PollInput(InputFrame& in) = 0;
+    // Pixel size of the drawing surface.
+    virtual int PixelWidth() const = 0;
+    virtual int PixelHeight() const = 0;
+    virtual void Draw(const Scene& scene) = 0;
+    virtual bool SavePng(const std::string& path, std::string& error) = 0;
+    virtual AudioDevice& Audio() = 0;
+    // Seconds since the backend started.
+    virtual double Now() const = 0;
+    virtual void WaitUntil(double seconds) = 0;
+    virtual const std::vector<PlayRecord>& Plays() const = 0;
+    // Problems met while drawing (a missing or refused picture), each once.
+    virtual std::vector<std::string> TakeProblems() = 0;
+    // Whether the font has a glyph for every character of the UTF-8 text.
+    virtual bool FontHasGlyphs(const std::string& text, std::string* missing) = 0;
+};
+
+struct BackendOptions {
+    std::string gameDir;
+    std::string fontFile = "font/MTLmr3m.ttf";  // relative to gameDir
+    int width = 540;
+    int height = 960;
+    std::string title = "escape";
+    size_t textureBudgetBytes = 24u << 20;
+};
+
+std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);
+std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#pragma once
+// Controllers: the game's behaviour. The scene declares one instance of each
+// controller type with its field values; the engine creates them, sets their
+// fields, then calls, in this order:
+//   OnCreate()  for every controller   (creation phase)
+//   OnStart()   for every controller   (start phase)
+//   per frame:  input -> OnFrame() -> due timers -> OnGui() -> draw
+//   OnQuit()    when the application is closing
+// Taps run the operations bound to a button; timers run an operation of the
+// same controller by name. Both go through the names the class registers in
+// its Describe(Schema&).
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/object.h"
+
+namespace engine {
+
+class Store;
+
+enum class Key { Space };
+
+// What a controller may ask of the engine. Kept small so that another
+// platform can provide it.
+class Services {
+public:
+    virtual ~Services() = default;
+    // The durable key-value store (read an integer, write, flush).
+    virtual Store& Prefs() = 0;
+    // Runs operation `op` of `self` after `seconds` of game time.
+    virtual void Invoke(Controller& self, std::string_view op, double seconds) = 0;
+    // Reloads the whole scene after the current frame.
+    virtual void ReloadScene() = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    // The key went down during this frame.
+    virtual bool KeyPressed(Key key) const = 0;
+    // Saves the frame being drawn as a PNG; a relative name lands in the
+    // app's data folder.
+    virtual void CaptureScreen(const std::string& path) = 0;
+};
+
+class Controller {
+public:
+    virtual ~Controller() = default;
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnFrame() {}
+    virtual void OnGui() {}
+    virtual void OnQuit() {}
+
+    const std::string& Name() const { return name_; }
+    void Bind(Services* services, std::string name) { services_ = services; name_ = std::move(name); }
+
+protected:
+    Services& engine() const { return *services_; }
+
+private:
+    Services* services_ = nullptr;
+    std::string name_;
+};
+
+// What kind of value a registered field holds; the loader checks scene
+// values against it.
+enum class FieldKind {
+    Object, Image, Text, Button, Outline, Slider, Audio,  // references into the tree
+    Controller,                                           // a reference to another controller
+    Sprite, Clip, Int, Float, Bool, String,               // values
+};
+
+const char* FieldKindName(FieldKind kind);
+
+enum class Need { Required, Optional };
+
+struct FieldInfo {
+    std::string name;
+    FieldKind kind;
+    Need need = Need::Required;
+    std::type_index controllerType = typeid(void);  // for FieldKind::Controller
+    std::function<void*(Controller&)> address;
+};
+
+struct OpInfo {
+    std::string name;
+    std::function<void(Controller&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Controller>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    const FieldInfo* Field(std::string_view n) const;
+    const OpInfo* Op(std::string_view n) const;
+};
+
+// Filled by each controller's static Describe(Schema<T>&): names its fields
+// and operations once, next to its code. Member pointers are checked by the
+// compiler; the names are checked by the scene loader.
+template <class T>
+class Schema {
+public:
+    explicit Schema(TypeInfo& info) : info_(info) {}
+
+    void field(const char* name, Object* T::*m, Need need = Need::Required) { add(name, FieldKind::Object, m, need); }
+    void field(const char* name, Image* T::*m, Need need = Need::Required) { add(name, FieldKind::Image, m, need); }
+    void field(const char* name, Text* T::*m, Need need = Need::Required) { add(name, FieldKind::Text, m, need); }
+    void field(const char* name, Button* T::*m, Need need = Need::Required) { add(name, FieldKind::Button, m, need); }
+    void field(const char* name, Outline* T::*m, Need need = Need::Required) { add(name, FieldKind::Outline, m, need); }
+    void field(const char* name, Slider* T::*m, Need need = Need::Required) { add(name, FieldKind::Slider, m, need); }
+    void field(const char* name, AudioSource* T::*m, Need need = Need::Required) { add(name, FieldKind::Audio, m, need); }
+    void field(const char* name, Sprite T::*m, Need need = Need::Required) { add(name, FieldKind::Sprite, m, need); }
+    void field(const char* name, Clip T::*m, Need need = Need::Required) { add(name, FieldKind::Clip, m, need); }
+    // Plain values keep their in-class default when the scene omits them.
+    void field(const char* name, int32_t T::*m) { add(name, FieldKind::Int, m, Need::Optional); }
+    void field(const char* name, float T::*m) { add(name, FieldKind::Float, m, Need::Optional); }
+    void field(const char* name, bool T::*m) { add(name, FieldKind::Bool, m, Need::Optional); }
+    void field(const char* name, std::string T::*m) { add(name, FieldKind::String, m, Need::Optional); }
+
+    template <class C>
+        requires std::derived_from<C, Controller>
+    void field(const char* name, C* T::*m, Need need = Need::Required)
+    {
+        add(name, FieldKind::Controller, m, need);
+        info_.fields.back().controllerType = typeid(C);
+    }
+
+    void op(const char* name, void (T::*m)())
+    {
+        info_.ops.push_back({name, [m](Controller& c) { (static_cast<T&>(c).*m)(); }});
+    }
+
+private:
+    template <class M>
+    void add(const char* name, FieldKind kind, M T::*m, Need need)
+    {
+        info_.fields.push_back({name, kind, need, typeid(void),
+                                [m](Controller& c) -> void* { return &(static_cast<T&>(c).*m); }});
+    }
+    TypeInfo& info_;
+};
+
+// The explicit list of controller types a game offers to its scene.
+class Registry {
+public:
+    template <class T>
+    void Add(const char* name)
+    {
+        TypeInfo info;
+        info.name = name;
+        info.type = typeid(T);
+        info.make = [] { return std::make_unique<T>(); };
+        Schema<T> schema(info);
+        T::Describe(schema);
+        types_.push_back(std::move(info));
+    }
+    const TypeInfo* Find(std::string_view name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    const std::vector<TypeInfo>& Types() const { return types_; }
+
+private:
+    std::vector<TypeInfo> types_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The program around a game: command line, windowed play, and scripted
+// headless play. A game's main builds its controller registry and calls Run.
+#include <string>
+
+#include "engine/controller.h"
+
+namespace engine {
+
+struct GameInfo {
+    std::string name;            // program name in messages and --help
+    std::string version;
+    std::string organisation;    // names the per-user data folder
+    std::string defaultGameDir;  // where the built game's data lies
+    std::string title;           // window title
+};
+
+int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);
+
+// The per-user folder where saves and screenshots go (created if missing).
+std::string PlatformDataDir(const std::string& organisation, const std::string& app);
+
+}  // namespace engine

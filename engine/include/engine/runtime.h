@@ -1,0 +1,86 @@
+#pragma once
+// One running instance of the game: the loaded scene, its controllers and the
+// frame loop. The host (the game's main, a test, the benchmark) creates a
+// backend and a store, then drives a Runtime frame by frame.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/controller.h"
+
+namespace engine {
+
+class Backend;
+class Store;
+class Scene;
+struct LoadedScene;
+
+struct RuntimeOptions {
+    std::string gameDir;                    // scene, pictures, sounds, font
+    std::string dataDir;                    // saves and screenshots
+    std::string sceneIndex = "scene.json";  // relative to gameDir
+    bool dev = false;                       // developer keys (Space)
+};
+
+// Why a scripted tap could not reach its object.
+struct TapResult {
+    bool ok = false;
+    std::string why;
+};
+
+class Runtime final : public Services {
+public:
+    Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend);
+    ~Runtime() override;
+
+    // Loads the scene and runs the creation and start phases.
+    bool Start(std::string& error);
+
+    // One frame of `dt` seconds: input, per-frame steps, due timers, GUI
+    // passes, then drawing if anything on screen changed, then a pending
+    // scene reload. Returns false once the app should close.
+    bool Frame(double dt);
+    // The application is closing: every controller's quit step.
+    void Quit();
+
+    bool QuitRequested() const { return quitRequested_; }
+    int TargetFrameRate() const { return fps_; }
+    double Time() const { return time_; }
+    uint64_t FrameCount() const { return frames_; }
+    uint64_t DrawCount() const { return draws_; }
+
+    Object* Find(std::string_view path) const;
+    Controller* FindController(std::string_view name) const;
+    template <class T>
+    T* Get(std::string_view name) const { return dynamic_cast<T*>(FindController(name)); }
+
+    // Taps the centre of the object as a player would, during the next
+    // frame's input. Fails if it is hidden, covered or disabled.
+    TapResult TapObject(std::string_view path);
+    // A press-and-release at a point of the reference screen.
+    void InjectTap(Vec2 referencePoint);
+    void InjectKey(Key key);
+    // Draws now (if needed) and saves the frame as PNG.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    // Every text label of the scene, shown or not (for the font check).
+    std::vector<const Text*> AllTexts() const;
+
+    // Services
+    Store& Prefs() override;
+    void Invoke(Controller& self, std::string_view op, double seconds) override;
+    void ReloadScene() override;
+    void SetTargetFrameRate(int fps) override;
+    bool KeyPressed(Key key) const override;
+    void CaptureScreen(const std::string& path) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool quitRequested_ = false;
+    int fps_ = 60;
+    double time_ = 0;
+    uint64_t frames_ = 0;
+    uint64_t draws_ = 0;
+};
+
+}  // namespace engine

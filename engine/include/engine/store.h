@@ -1,0 +1,43 @@
+#pragma once
+// Durable key-value store of 32-bit integers: the game's saved progress.
+//
+// Flush() writes the whole state as one checksummed file next to an older
+// copy (write temp, fsync, rename over the older copy, fsync folder), so a
+// kill or power loss at any instant leaves the last flushed state or the one
+// before it on disk. Damaged copies are moved aside, never overwritten.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class FileSystem;  // engine/file_system.h: the POSIX calls the store makes
+
+class Store {
+public:
+    // folder: where the save files live; created (0700) if missing.
+    // fs: the file-system seam; nullptr means the real POSIX one.
+    explicit Store(std::string folder, FileSystem* fs = nullptr);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // A key that was never written reads as 0.
+    int32_t GetInt(const std::string& key) const;
+    void SetInt(const std::string& key, int32_t value);
+    // Writes every key durably. Returns true when the state is on disk.
+    // Failures are reported once (log::Problem) until a flush succeeds again.
+    bool Flush();
+
+    const std::map<std::string, int32_t>& Values() const { return values_; }
+    const std::string& Folder() const { return folder_; }
+
+private:
+    struct Impl;
+    std::string folder_;
+    std::map<std::string, int32_t> values_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "backend/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/files.h"
+#include "engine/log.h"
+
+namespace engine {
+
+constexpr int kChannels = 24;
+
+void RecordingAudio::PlayOneShot(int source, const ClipData& clip, float volume, float)
+{
+    plays_.push_back({source, clip.path, volume, false});
+}
+
+void RecordingAudio::PlayLoop(int source, const ClipData& clip, float volume, float)
+{
+    plays_.push_back({source, clip.path, volume, true});
+}
+
+MixerAudio::~MixerAudio()
+{
+    if (!opened_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::Open()
+{
+    if (opened_) return true;
+    if (failed_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        failed_ = true;
+        log::Problem(std::string("no sound: the audio device cannot be opened: ") + Mix_GetError());
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channelSource_.assign(kChannels, 0);
+    opened_ = true;
+    return true;
+}
+
+// Pitch by resampling the decoded clip: a pitch of 2 plays twice as fast and
+// an octave higher. Clips are short, so a resampled copy per pitch is cheap.
+static Mix_Chunk* Resample(const Mix_Chunk* in, float pitch)
+{
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    if (format != AUDIO_S16SYS || channels <= 0) return nullptr;
+    const Sint16* src = reinterpret_cast<const Sint16*>(in->abuf);
+    size_t frames = in->alen / (2 * channels);
+    size_t outFrames = size_t(frames / pitch);
+    if (outFrames == 0) return nullptr;
+    Uint8* buf = static_cast<Uint8*>(SDL_malloc(outFrames * 2 * channels));
+    if (!buf) return nullptr;
+    Sint16* dst = reinterpret_cast<Sint16*>(buf);
+    for (size_t i = 0; i < outFrames; ++i) {
+        double pos = i * double(pitch);
+        size_t i0 = std::min(size_t(pos), frames - 1), i1 = std::min(i0 + 1, frames - 1);
+        double f = pos - double(i0);
+        for (int c = 0; c < channels; ++c)
+            dst[i * channels + c] = Sint16(src[i0 * channels + c] * (1 - f) + src[i1 * channels + c] * f);
+    }
+    Mix_Chunk* out = Mix_QuickLoad_RAW(buf, Uint32(outFrames * 2 * channels));
+    if (out) out->allocated = 1;  // the mixer frees buf with the chunk
+    return out;
+}
+
+Mix_Chunk* MixerAudio::Chunk(const std::string& path, float pitch)
+{
+    std::string key = pitch == 1 ? path : path + "@" + std::to_string(pitch);
+    auto it = chunks_.find(key);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* c = nullptr;
+    if (pitch == 1) {
+        std::string data, err;
+        if (!files::Read(gameDir_, path, 32u << 20, data, err)) {
+            log::Problem("sound " + path + ": " + err);
+        } else {
+            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), int(data.size())), 1);
+            if (!c) log::Problem("sound " + gameDir_ + "/" + path + " cannot be read: " + Mix_GetError());
+        }
+    } else if (Mix_Chunk* base = Chunk(path, 1)) {
+        c = Resample(base, pitch);
+    }
+    chunks_[key] = c;  // a failure is remembered, so it is reported once
+    return c;
+}
+
+int MixerAudio::Play(int source, const ClipData& clip, float volume, float pitch, int loops)
+{
+    if (!Open()) return -1;
+    Mix_Chunk* c = Chunk(clip.path, pitch);
+    if (!c) return -1;
+    int ch = Mix_PlayChannel(-1, c, loops);
+    if (ch < 0 || ch >= kChannels) return -1;
+    Mix_Volume(ch, int(std::lround(volume * MIX_MAX_VOLUME)));
+    channelSource_[ch] = source;
+    return ch;
+}
+
+void MixerAudio::PlayOneShot(int source, const ClipData& clip, float volume, float pitch)
+{
+    RecordingAudio::PlayOneShot(source, clip, volume, pitch);
+    Play(source, clip, volume, pitch, 0);
+}
+
+void MixerAudio::PlayLoop(int source, const ClipData& clip, float volume, float pitch)
+{
+    RecordingAudio::PlayLoop(source, clip, volume, pitch);
+    Stop(source);
+    Play(source, clip, volume, pitch, -1);
+}
+
+void MixerAudio::Stop(int source)
+{
+    if (!opened_) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channelSource_[ch] == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
+}
+
+void MixerAudio::SetVolume(int source, float volume)
+{
+    if (!opened_) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (channelSource_[ch] == source && Mix_Playing(ch)) Mix_Volume(ch, int(std::lround(volume * MIX_MAX_VOLUME)));
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+#include "engine/backend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// Records every play; used by the headless backend, and by the windowed one
+// underneath the mixer so both can be inspected the same way.
+class RecordingAudio : public AudioDevice {
+public:
+    void PlayOneShot(int source, const ClipData& clip, float volume, float pitch) override;
+    void PlayLoop(int source, const ClipData& clip, float volume, float pitch) override;
+    void Stop(int source) override {}
+    void SetVolume(int source, float volume) override {}
+    void SetPitch(int source, float pitch) override {}
+    const std::vector<PlayRecord>& Plays() const { return plays_; }
+
+protected:
+    std::vector<PlayRecord> plays_;
+};
+
+// Plays through SDL_mixer. The device is opened on the first sound rather
+// than at start-up, so the first frame is not kept waiting for it.
+class MixerAudio : public RecordingAudio {
+public:
+    explicit MixerAudio(std::string gameDir) : gameDir_(std::move(gameDir)) {}
+    ~MixerAudio() override;
+    void PlayOneShot(int source, const ClipData& clip, float volume, float pitch) override;
+    void PlayLoop(int source, const ClipData& clip, float volume, float pitch) override;
+    void Stop(int source) override;
+    void SetVolume(int source, float volume) override;
+    void SetPitch(int source, float pitch) override {}
+
+private:
+    bool Open();
+    Mix_Chunk* Chunk(const std::string& path, float pitch);
+    int Play(int source, const ClipData& clip, float volume, float pitch, int loops);
+
+    std::string gameDir_;
+    bool opened_ = false, failed_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::vector<int> channelSource_;  // which source each mixer channel plays for
+};
+
+}  // namespace engine

@@ -1,0 +1,231 @@
+// The two backends over SDL.
+//
+// Supported:            windowed                      headless
+//   drawing             window renderer (GPU or sw)   software renderer into a surface
+//   pixel size          window's drawable size        fixed at creation
+//   taps                mouse (left) and touch,       injected by the host
+//                       once each; no synthetic
+//                       mouse events from touch
+//   keys                Space                         injected by the host
+//   sound               SDL_mixer, opened lazily      recorded only
+//   time                real clock                    the host's fixed step
+//   quit                window close, app terminate   end of the script
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "backend/sdl_audio.h"
+#include "backend/sdl_draw.h"
+#include "engine/backend.h"
+
+namespace engine {
+namespace {
+
+class SdlBackendBase : public Backend {
+public:
+    explicit SdlBackendBase(const BackendOptions& o) : drawer_(o.gameDir, o.textureBudgetBytes) {}
+    std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
+    bool FontHasGlyphs(const std::string& text, std::string* missing) override
+    {
+        return drawer_.HasGlyphs(text, missing);
+    }
+    double Now() const override
+    {
+        return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
+    }
+
+protected:
+    SdlDrawer drawer_;
+    Uint64 start_ = SDL_GetPerformanceCounter();
+};
+
+class HeadlessBackend final : public SdlBackendBase {
+public:
+    explicit HeadlessBackend(const BackendOptions& o) : SdlBackendBase(o) {}
+    ~HeadlessBackend() override
+    {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Init(const BackendOptions& o, std::string& error)
+    {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) {
+            error = std::string("cannot create the headless renderer: ") + SDL_GetError();
+            return false;
+        }
+        return drawer_.LoadFont(o.fontFile, error);
+    }
+    void PollInput(InputFrame&) override {}
+    int PixelWidth() const override { return surface_->w; }
+    int PixelHeight() const override { return surface_->h; }
+    void Draw(const Scene& scene) override
+    {
+        drawer_.Draw(renderer_, scene, surface_->w, surface_->h);
+        SDL_RenderPresent(renderer_);
+    }
+    bool SavePng(const std::string& path, std::string& error) override
+    {
+        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+            error = "cannot write " + path + ": " + IMG_GetError();
+            return false;
+        }
+        return true;
+    }
+    AudioDevice& Audio() override { return audio_; }
+    void WaitUntil(double) override {}
+    const std::vector<PlayRecord>& Plays() const override { return audio_.Plays(); }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    RecordingAudio audio_;
+};
+
+class WindowedBackend final : public SdlBackendBase {
+public:
+    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(o.gameDir) {}
+    ~WindowedBackend() override
+    {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    bool Init(const BackendOptions& o, std::string& error)
+    {
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("cannot draw into the window: ") + SDL_GetError();
+            return false;
+        }
+        return drawer_.LoadFont(o.fontFile, error);
+    }
+    void PollInput(InputFrame& in) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING: in.quit = true; break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) in.space = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                in.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
+                                      WindowToPixels(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                in.pointer.push_back({PointerEvent::Move, WindowToPixels(e.motion.x, e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Only the first finger taps; a second finger on the glass is ignored.
+                if (e.type == SDL_FINGERDOWN && finger_ != -1) break;
+                if (e.type != SDL_FINGERDOWN && e.tfinger.fingerId != finger_) break;
+                PointerEvent::Type t = e.type == SDL_FINGERDOWN ? PointerEvent::Down
+                                       : e.type == SDL_FINGERUP ? PointerEvent::Up
+                                                                : PointerEvent::Move;
+                finger_ = e.type == SDL_FINGERUP ? -1 : e.tfinger.fingerId;
+                in.pointer.push_back({t, {e.tfinger.x * PixelWidth(), e.tfinger.y * PixelHeight()}});
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    in.exposed = true;
+                break;
+            default: break;
+            }
+        }
+    }
+    int PixelWidth() const override
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return w;
+    }
+    int PixelHeight() const override
+    {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return h;
+    }
+    void Draw(const Scene& scene) override
+    {
+        last_ = &scene;
+        drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight());
+        SDL_RenderPresent(renderer_);
+    }
+    bool SavePng(const std::string& path, std::string& error) override
+    {
+        // The back buffer is undefined after presenting: draw again, read it.
+        if (!last_) {
+            error = "nothing drawn yet";
+            return false;
+        }
+        int w = PixelWidth(), h = PixelHeight();
+        drawer_.Draw(renderer_, *last_, w, h);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+                  IMG_SavePNG(s, path.c_str()) == 0;
+        if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
+        if (s) SDL_FreeSurface(s);
+        SDL_RenderPresent(renderer_);
+        return ok;
+    }
+    AudioDevice& Audio() override { return audio_; }
+    void WaitUntil(double t) override
+    {
+        double now = Now();
+        if (t > now) SDL_WaitEventTimeout(nullptr, int((t - now) * 1000));
+    }
+    const std::vector<PlayRecord>& Plays() const override { return audio_.Plays(); }
+
+private:
+    Vec2 WindowToPixels(int x, int y) const
+    {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        return {x * float(PixelWidth()) / ww, y * float(PixelHeight()) / wh};
+    }
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    MixerAudio audio_;
+    const Scene* last_ = nullptr;
+    SDL_FingerID finger_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error)
+{
+    auto b = std::make_unique<HeadlessBackend>(options);
+    if (!b->Init(options, error)) return nullptr;
+    return b;
+}
+
+std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error)
+{
+    auto b = std::make_unique<WindowedBackend>(options);
+    if (!b->Init(options, error)) return nullptr;
+    return b;
+}
+
+}  // namespace engine

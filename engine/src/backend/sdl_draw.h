@@ -1,0 +1,59 @@
+#pragma once
+// Drawing the scene tree with an SDL renderer: shared by the windowed and the
+// headless backend. Pictures are rasterised lazily, at the pixel size they
+// are drawn at, and kept in a texture cache bounded in bytes.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/layout.h"
+#include "core/scene.h"
+
+namespace engine {
+
+class SdlDrawer {
+public:
+    SdlDrawer(std::string gameDir, size_t budgetBytes);
+    ~SdlDrawer();
+    bool LoadFont(const std::string& relative, std::string& error);
+    void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
+    std::vector<std::string> TakeProblems();
+    bool HasGlyphs(const std::string& text, std::string* missing);
+    size_t CacheBytes() const { return bytes_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        size_t bytes = 0;
+        std::list<std::string>::iterator lru;
+    };
+    void DrawObject(SDL_Renderer* r, const Object& o, const View& view);
+    SDL_Texture* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h, int* tw, int* th);
+    SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
+    SDL_Surface* Rasterise(const std::string& path, int w, int h);
+    TTF_Font* Font(int px);
+    void Keep(const std::string& key, SDL_Texture* t, int w, int h);
+    Entry* Lookup(const std::string& key);
+    void Problem(const std::string& p);
+    void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
+
+    std::string gameDir_;
+    size_t budget_;
+    size_t bytes_ = 0;
+    std::unordered_map<std::string, Entry> cache_;
+    std::list<std::string> order_;  // most recently used first
+    SDL_Renderer* renderer_ = nullptr;
+    std::string fontData_;
+    std::map<int, TTF_Font*> fonts_;
+    std::set<std::string> reported_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "core/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+Affine Affine::operator*(const Affine& o) const
+{
+    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
+            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+Affine Affine::Inverse() const
+{
+    float det = a * d - b * c;
+    if (det == 0) return {0, 0, 0, 0, 0, 0};
+    float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+float Affine::RotationDegrees() const { return std::atan2(b, a) * 180.0f / std::numbers::pi_v<float>; }
+
+Vec2 Affine::Scale() const
+{
+    float sx = std::hypot(a, b);
+    float det = a * d - b * c;
+    float sy = sx == 0 ? 0 : det / sx;
+    return {sx, sy};
+}
+
+static Affine Local(const Object& o)
+{
+    const Object* p = o.Parent();
+    Vec2 origin = p ? Vec2{p->Size().x / 2, p->Size().y / 2} : Vec2{0, 0};
+    Vec2 pos = o.LocalPosition();
+    float rad = o.LocalRotation() * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Vec2 s = o.LocalScale();
+    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, pos.x - origin.x, pos.y - origin.y};
+}
+
+Affine WorldTransform(const Object& o)
+{
+    if (!o.Parent()) return Local(o);
+    return WorldTransform(*o.Parent()) * Local(o);
+}
+
+View MakeView(int pw, int ph)
+{
+    View v;
+    v.scale = std::min(pw / kReferenceWidth, ph / kReferenceHeight);
+    v.offsetX = (pw - kReferenceWidth * v.scale) / 2;
+    v.offsetY = (ph - kReferenceHeight * v.scale) / 2;
+    return v;
+}
+
+bool ContainsPoint(const Object& o, Vec2 reference)
+{
+    Vec2 p = WorldTransform(o).Inverse().Apply(reference);
+    Vec2 half{o.Size().x / 2, o.Size().y / 2};
+    return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
+}
+
+static bool TakesTaps(const Object& o)
+{
+    return o.button() || o.slider() || (o.image() && o.image()->blocksTaps);
+}
+
+// Depth-first, children after their parent, so the last match is on top.
+static void Hit(const Object& o, Vec2 p, const Object*& top)
+{
+    if (!o.IsShown()) return;
+    if (o.Parent() && TakesTaps(o) && ContainsPoint(o, p)) top = &o;
+    for (const auto& c : o.Children()) Hit(*c, p, top);
+}
+
+const Object* HitTest(const Scene& scene, Vec2 reference)
+{
+    const Object* top = nullptr;
+    Hit(scene.Root(), reference, top);
+    return top;
+}
+
+const Object* TapOwner(const Object* hit)
+{
+    for (const Object* o = hit; o; o = o->Parent())
+        if (o->button() || o->slider()) return o;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Where objects are on the reference screen, and which one a tap hits.
+#include "core/scene.h"
+
+namespace engine {
+
+// 2D affine map: (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Affine operator*(const Affine& o) const;
+    Affine Inverse() const;
+    float RotationDegrees() const;
+    Vec2 Scale() const;  // signed lengths of the mapped unit axes
+};
+
+// Maps the object's own coordinates (origin at its centre, reference units)
+// to the reference screen.
+Affine WorldTransform(const Object& o);
+
+// Letterboxing of the reference screen into a surface of pw x ph pixels.
+struct View {
+    float scale = 1, offsetX = 0, offsetY = 0;
+    Vec2 ToPixels(Vec2 r) const { return {offsetX + r.x * scale, offsetY + r.y * scale}; }
+    Vec2 ToReference(Vec2 p) const { return {(p.x - offsetX) / scale, (p.y - offsetY) / scale}; }
+};
+View MakeView(int pixelWidth, int pixelHeight);
+
+bool ContainsPoint(const Object& o, Vec2 reference);
+
+// Tap semantics: the topmost shown object under the point that takes taps
+// (a button, a slider, or an image that blocks taps) receives it; drawing
+// order decides "topmost" (later siblings and children lie on top). The tap
+// then goes to the nearest object with a button or slider at or above the
+// hit one, so a label or icon inside a button still works the button.
+// Returns nullptr when nothing takes taps there.
+const Object* HitTest(const Scene& scene, Vec2 reference);
+const Object* TapOwner(const Object* hit);
+
+}  // namespace engine

@@ -1,0 +1,575 @@
+// Scene loader.
+//
+// The scene is an index file listing part files, each a JSON document with
+// comments:
+//
+//   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
+//   part:   { "parent":      "Canvas/Play",            optional, default root
+//             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
+//             "objects":     [ OBJECT, ... ],
+//             "controllers": [ { "type": "SaveController", "name": "...",
+//                                "fields": { "field": VALUE, ... } } ] }
+//   OBJECT: { "name": "Title", "rect": [x, y, w, h], "shown": true,
+//             "scale": [sx, sy], "rotation": deg,
+//             "image":   { "sprite": SPRITE, "color": "#RRGGBB[AA]",
+//                          "fill": true, "taps": true },
+//             "text":    { "text": "...", "size": 48, "color": ..., "align":
+//                          "left|center|right", "valign": "top|middle|bottom",
+//                          "wrap": true },
+//             "button":  { "enabled": true, "onTap": ["Controller.Op", ...] },
+//             "outline": { "enabled": false, "color": ..., "width": 10 },
+//             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
+//                          "knob": SPRITE },
+//             "audio":   { "volume": 1, "pitch": 1, "loop": "sounds/x.wav",
+//                          "playOnStart": false },
+//             "children": [ OBJECT, ... ] }
+//   SPRITE: null (none), "pictures/path.svg", a name from a "sprites" table,
+//           or a list of those, drawn bottom to top.
+//   Field VALUE by the field's kind: an object path "A/B/C" for objects and
+//   components, a controller name, a SPRITE, a sound path, a number, a
+//   boolean or a text.
+//
+// Every name is checked: unknown keys, objects, controllers, fields and
+// operations, missing files, wrong kinds and unset required references are
+// refused with the file and line at fault. Parts are loaded in index order;
+// a part's objects are drawn in file order, children over their parent.
+#include "core/loader.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "core/files.h"
+#include "scene/json.h"
+
+namespace engine {
+namespace {
+
+using json::Value;
+
+constexpr size_t kMaxSceneFileBytes = 1 << 20;
+constexpr int kMaxObjects = 20000;
+
+struct Failure {
+    std::string message;
+};
+
+struct Part {
+    std::string file;
+    std::string text;
+    Value doc;
+};
+
+class Loader {
+public:
+    Loader(const std::string& gameDir, const Registry& registry, AudioDevice* audio, Services* services)
+        : gameDir_(gameDir), registry_(registry), audio_(audio), services_(services)
+    {
+    }
+
+    void Run(const std::string& indexFile, LoadedScene& out);
+
+private:
+    [[noreturn]] void Fail(int line, const std::string& what) const
+    {
+        throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
+    }
+
+    Part ReadPart(const std::string& file);
+    void CheckKeys(const Value& v, std::initializer_list<const char*> allowed, const char* what) const;
+    const Value& Expect(const Value& v, Value::Kind kind, const std::string& what) const;
+    float Number(const Value& v, const std::string& what, double lo, double hi) const;
+    bool Boolean(const Value& v, const std::string& what) const;
+    const std::string& String(const Value& v, const std::string& what) const;
+    Color ParseColor(const Value& v, const std::string& what) const;
+    Sprite ParseSprite(const Value& v, const std::string& what);
+    Clip ParseClip(const Value& v, const std::string& what);
+    std::string CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts);
+    void CollectSprites(const Value& table);
+    void BuildObject(const Value& v, Object& parent, int depth);
+    void BuildComponents(const Value& v, Object& o);
+    void CreateControllers(const Value& list, LoadedScene& out);
+    void SetFields(LoadedScene& out);
+    void BindButtons(LoadedScene& out);
+    Object* ResolveObject(const Value& v, const std::string& what) const;
+
+    const std::string& gameDir_;
+    const Registry& registry_;
+    AudioDevice* audio_;
+    Services* services_;
+    Scene* scene_ = nullptr;
+    std::string file_;
+    int objectCount_ = 0;
+
+    struct SpriteDef {
+        const Value* value;
+        std::string file;
+        Sprite sprite;
+        bool resolving = false;
+    };
+    std::map<std::string, SpriteDef> sprites_;
+    std::map<std::string, std::shared_ptr<const ClipData>> clips_;
+
+    struct PendingButton {
+        Button* button;
+        const Value* onTap;
+        std::string file;
+    };
+    std::vector<PendingButton> buttons_;
+
+    struct PendingController {
+        size_t index;
+        const Value* decl;
+        std::string file;
+    };
+    std::vector<PendingController> pending_;
+    std::unordered_map<std::string, size_t> controllerByName_;
+    std::vector<Part> parts_;
+};
+
+Part Loader::ReadPart(const std::string& file)
+{
+    Part p;
+    p.file = file;
+    file_ = file;
+    if (!files::IsSafeRelative(file)) Fail(0, "'" + file + "' is not a path inside the game folder");
+    std::string err;
+    if (!files::Read(gameDir_, file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
+    json::Error jerr;
+    if (!json::Parse(p.text, p.doc, jerr))
+        throw Failure{file + ":" + std::to_string(jerr.line) + ":" + std::to_string(jerr.column) + ": " + jerr.message};
+    if (p.doc.kind != Value::Kind::Object) Fail(p.doc.line, "the file must hold one object");
+    return p;
+}
+
+void Loader::CheckKeys(const Value& v, std::initializer_list<const char*> allowed, const char* what) const
+{
+    for (const json::Member& m : v.members) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || m.key == a;
+        if (!ok) {
+            std::string list;
+            for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
+            Fail(m.line, "unknown key '" + m.key + "' in " + what + " (known: " + list + ")");
+        }
+    }
+}
+
+const Value& Loader::Expect(const Value& v, Value::Kind kind, const std::string& what) const
+{
+    if (v.kind != kind) {
+        Value probe;
+        probe.kind = kind;
+        Fail(v.line, what + " must be " + probe.KindName() + ", not " + v.KindName());
+    }
+    return v;
+}
+
+float Loader::Number(const Value& v, const std::string& what, double lo, double hi) const
+{
+    Expect(v, Value::Kind::Number, what);
+    if (!(v.number >= lo && v.number <= hi))
+        Fail(v.line, what + " must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    return float(v.number);
+}
+
+bool Loader::Boolean(const Value& v, const std::string& what) const
+{
+    return Expect(v, Value::Kind::Bool, what).boolean;
+}
+
+const std::string& Loader::String(const Value& v, const std::string& what) const
+{
+    return Expect(v, Value::Kind::String, what).string;
+}
+
+Color Loader::ParseColor(const Value& v, const std::string& what) const
+{
+    const std::string& s = String(v, what);
+    auto hex = [&](size_t i) {
+        int x = 0;
+        auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, x, 16);
+        if (ec != std::errc() || p != s.data() + i + 2) Fail(v.line, what + ": '" + s + "' is not a #RRGGBB colour");
+        return float(x) / 255.0f;
+    };
+    if (s.size() != 7 && s.size() != 9) Fail(v.line, what + ": '" + s + "' is not a #RRGGBB or #RRGGBBAA colour");
+    if (s[0] != '#') Fail(v.line, what + ": '" + s + "' must start with #");
+    return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+}
+
+std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts)
+{
+    const std::string& path = String(v, what);
+    if (!files::IsSafeRelative(path)) Fail(v.line, what + ": '" + path + "' is not a path inside the game folder");
+    bool extOk = false;
+    for (const char* e : exts) {
+        std::string_view ext(e);
+        extOk = extOk || (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0);
+    }
+    if (!extOk) Fail(v.line, what + ": '" + path + "' has an unsupported file type");
+    if (!files::Exists(gameDir_, path)) Fail(v.line, what + ": file '" + path + "' not found in " + gameDir_);
+    return path;
+}
+
+Sprite Loader::ParseSprite(const Value& v, const std::string& what)
+{
+    if (v.kind == Value::Kind::Null) return {};
+    std::vector<const Value*> items;
+    if (v.kind == Value::Kind::Array) {
+        if (v.items.empty()) Fail(v.line, what + ": an empty list of layers (use null for no picture)");
+        for (const Value& i : v.items) items.push_back(&i);
+    } else {
+        items.push_back(&v);
+    }
+    auto data = std::make_shared<SpriteData>();
+    for (const Value* item : items) {
+        const std::string& s = String(*item, what);
+        if (s.find('.') == std::string::npos) {
+            auto it = sprites_.find(s);
+            if (it == sprites_.end()) Fail(item->line, what + ": unknown sprite '" + s + "'");
+            SpriteDef& def = it->second;
+            if (def.resolving) Fail(item->line, what + ": sprite '" + s + "' refers to itself");
+            if (def.sprite.IsNone()) {
+                std::string saved = file_;
+                file_ = def.file;
+                def.resolving = true;
+                def.sprite = ParseSprite(*def.value, "sprite '" + s + "'");
+                def.resolving = false;
+                file_ = saved;
+            }
+            if (items.size() == 1) return def.sprite;
+            for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
+        } else {
+            data->layers.push_back(CheckedAsset(*item, what, {".svg", ".png"}));
+        }
+    }
+    for (const std::string& l : data->layers) data->label += (data->label.empty() ? "" : "+") + l;
+    return Sprite(std::move(data));
+}
+
+Clip Loader::ParseClip(const Value& v, const std::string& what)
+{
+    if (v.kind == Value::Kind::Null) return {};
+    std::string path = CheckedAsset(v, what, {".wav", ".ogg"});
+    auto& slot = clips_[path];
+    if (!slot) slot = std::make_shared<ClipData>(ClipData{path});
+    return Clip(slot);
+}
+
+void Loader::CollectSprites(const Value& table)
+{
+    Expect(table, Value::Kind::Object, "\"sprites\"");
+    for (const json::Member& m : table.members) {
+        if (m.key.empty() || m.key.find('.') != std::string::npos)
+            Fail(m.line, "sprite name '" + m.key + "' must be non-empty and contain no '.'");
+        if (sprites_.count(m.key)) Fail(m.line, "sprite '" + m.key + "' is defined twice");
+        sprites_[m.key] = SpriteDef{&m.value, file_, {}, false};
+    }
+}
+
+void Loader::BuildObject(const Value& v, Object& parent, int depth)
+{
+    Expect(v, Value::Kind::Object, "an object");
+    CheckKeys(v, {"name", "rect", "shown", "scale", "rotation", "image", "text", "button", "outline", "slider",
+                  "audio", "children"},
+              "an object");
+    if (++objectCount_ > kMaxObjects) Fail(v.line, "more than " + std::to_string(kMaxObjects) + " objects");
+    if (depth > 32) Fail(v.line, "objects nested deeper than 32 levels");
+    const Value* name = v.Find("name");
+    if (!name) Fail(v.line, "an object without a \"name\"");
+    const std::string& n = String(*name, "\"name\"");
+    if (n.empty() || n.find('/') != std::string::npos) Fail(name->line, "object name '" + n + "' must be non-empty and contain no '/'");
+    if (parent.Child(n)) Fail(name->line, "'" + n + "' is already a child of '" + parent.Path() + "'");
+    Object& o = parent.AddChild(n);
+    o.sourceFile = file_;
+    o.sourceLine = v.line;
+
+    Vec2 ps = parent.Size();
+    float x = 0, y = 0, w = ps.x, h = ps.y;
+    if (const Value* r = v.Find("rect")) {
+        Expect(*r, Value::Kind::Array, "\"rect\"");
+        if (r->items.size() != 4) Fail(r->line, "\"rect\" must be [x, y, width, height]");
+        x = Number(r->items[0], "rect x", -1e5, 1e5);
+        y = Number(r->items[1], "rect y", -1e5, 1e5);
+        w = Number(r->items[2], "rect width", 0, 1e5);
+        h = Number(r->items[3], "rect height", 0, 1e5);
+    }
+    o.SetSize({w, h});
+    o.SetLocalPosition({x + w / 2, y + h / 2});
+    if (const Value* s = v.Find("shown")) o.SetShown(Boolean(*s, "\"shown\""));
+    if (const Value* s = v.Find("scale")) {
+        Expect(*s, Value::Kind::Array, "\"scale\"");
+        if (s->items.size() != 2) Fail(s->line, "\"scale\" must be [x, y]");
+        o.SetLocalScale({Number(s->items[0], "scale x", -100, 100), Number(s->items[1], "scale y", -100, 100)});
+    }
+    if (const Value* r = v.Find("rotation")) o.SetLocalRotation(Number(*r, "\"rotation\"", -3600, 3600));
+    BuildComponents(v, o);
+    if (const Value* c = v.Find("children")) {
+        Expect(*c, Value::Kind::Array, "\"children\"");
+        for (const Value& child : c->items) BuildObject(child, o, depth + 1);
+    }
+}
+
+void Loader::BuildComponents(const Value& v, Object& o)
+{
+    if (const Value* c = v.Find("image")) {
+        Expect(*c, Value::Kind::Object, "\"image\"");
+        CheckKeys(*c, {"sprite", "color", "fill", "taps"}, "\"image\"");
+        Image& im = o.AddImage();
+        if (const Value* s = c->Find("sprite")) im.SetSprite(ParseSprite(*s, "image sprite"));
+        if (const Value* s = c->Find("color")) im.SetColor(ParseColor(*s, "image color"));
+        if (const Value* s = c->Find("fill")) im.fillWhenEmpty = Boolean(*s, "\"fill\"");
+        if (const Value* s = c->Find("taps")) im.blocksTaps = Boolean(*s, "\"taps\"");
+    }
+    if (const Value* c = v.Find("text")) {
+        Expect(*c, Value::Kind::Object, "\"text\"");
+        CheckKeys(*c, {"text", "size", "color", "align", "valign", "wrap"}, "\"text\"");
+        Text& t = o.AddText();
+        if (const Value* s = c->Find("text")) t.Set(String(*s, "\"text\""));
+        if (const Value* s = c->Find("size")) t.size = Number(*s, "text size", 4, 1000);
+        if (const Value* s = c->Find("color")) t.color = ParseColor(*s, "text color");
+        auto align = [&](const Value& a, const char* start, const char* center, const char* end) {
+            const std::string& s = String(a, "text alignment");
+            if (s == start) return Align::Start;
+            if (s == center) return Align::Center;
+            if (s == end) return Align::End;
+            Fail(a.line, "alignment '" + s + "' must be " + start + ", " + center + " or " + end);
+        };
+        if (const Value* s = c->Find("align")) t.align = align(*s, "left", "center", "right");
+        if (const Value* s = c->Find("valign")) t.valign = align(*s, "top", "middle", "bottom");
+        if (const Value* s = c->Find("wrap")) t.wrap = Boolean(*s, "\"wrap\"");
+    }
+    if (const Value* c = v.Find("button")) {
+        Expect(*c, Value::Kind::Object, "\"button\"");
+        CheckKeys(*c, {"enabled", "onTap"}, "\"button\"");
+        Button& b = o.AddButton();
+        if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
+        if (const Value* s = c->Find("onTap")) {
+            Expect(*s, Value::Kind::Array, "\"onTap\"");
+            buttons_.push_back({&b, s, file_});
+        }
+    }
+    if (const Value* c = v.Find("outline")) {
+        Expect(*c, Value::Kind::Object, "\"outline\"");
+        CheckKeys(*c, {"enabled", "color", "width"}, "\"outline\"");
+        Outline& ol = o.AddOutline();
+        if (const Value* s = c->Find("enabled")) ol.SetEnabled(Boolean(*s, "\"enabled\""));
+        if (const Value* s = c->Find("color")) ol.color = ParseColor(*s, "outline color");
+        if (const Value* s = c->Find("width")) ol.width = Number(*s, "outline width", 0, 200);
+    }
+    if (const Value* c = v.Find("slider")) {
+        Expect(*c, Value::Kind::Object, "\"slider\"");
+        CheckKeys(*c, {"min", "max", "value", "track", "fill", "knob"}, "\"slider\"");
+        Slider& sl = o.AddSlider();
+        if (const Value* s = c->Find("min")) sl.min = Number(*s, "slider min", -1e6, 1e6);
+        if (const Value* s = c->Find("max")) sl.max = Number(*s, "slider max", -1e6, 1e6);
+        if (sl.max <= sl.min) Fail(c->line, "slider max must be greater than min");
+        sl.SetValue(sl.max);
+        if (const Value* s = c->Find("value")) {
+            float val = Number(*s, "slider value", -1e6, 1e6);
+            if (val < sl.min || val > sl.max) Fail(s->line, "slider value must lie between min and max");
+            sl.SetValue(val);
+        }
+        if (const Value* s = c->Find("track")) sl.track = ParseColor(*s, "slider track");
+        if (const Value* s = c->Find("fill")) sl.fill = ParseColor(*s, "slider fill");
+        if (const Value* s = c->Find("knob")) sl.knob = ParseSprite(*s, "slider knob");
+    }
+    if (const Value* c = v.Find("audio")) {
+        Expect(*c, Value::Kind::Object, "\"audio\"");
+        CheckKeys(*c, {"volume", "pitch", "loop", "playOnStart"}, "\"audio\"");
+        AudioSource& a = o.AddAudio();
+        if (const Value* s = c->Find("volume")) a.SetVolume(Number(*s, "audio volume", 0, 1));
+        if (const Value* s = c->Find("pitch")) a.SetPitch(Number(*s, "audio pitch", 0.1, 4));
+        if (const Value* s = c->Find("loop")) a.loop = ParseClip(*s, "audio loop");
+        if (const Value* s = c->Find("playOnStart")) a.playOnStart = Boolean(*s, "\"playOnStart\"");
+        if (a.playOnStart && a.loop.IsNone()) Fail(c->line, "\"playOnStart\" needs a \"loop\" clip");
+    }
+}
+
+void Loader::CreateControllers(const Value& list, LoadedScene& out)
+{
+    Expect(list, Value::Kind::Array, "\"controllers\"");
+    for (const Value& decl : list.items) {
+        Expect(decl, Value::Kind::Object, "a controller");
+        CheckKeys(decl, {"type", "name", "fields"}, "a controller");
+        const Value* type = decl.Find("type");
+        if (!type) Fail(decl.line, "a controller without a \"type\"");
+        const std::string& typeName = String(*type, "\"type\"");
+        const TypeInfo* info = registry_.Find(typeName);
+        if (!info) Fail(type->line, "unknown controller type '" + typeName + "'");
+        std::string name = typeName;
+        if (const Value* n = decl.Find("name")) name = String(*n, "\"name\"");
+        if (controllerByName_.count(name)) Fail(decl.line, "a second controller named '" + name + "'");
+        ControllerSlot slot;
+        slot.controller = info->make();
+        slot.controller->Bind(services_, name);
+        slot.type = info;
+        controllerByName_[name] = out.controllers.size();
+        pending_.push_back({out.controllers.size(), &decl, file_});
+        out.controllers.push_back(std::move(slot));
+    }
+}
+
+Object* Loader::ResolveObject(const Value& v, const std::string& what) const
+{
+    const std::string& path = String(v, what);
+    Object* o = scene_->Find(path);
+    if (!o) Fail(v.line, what + ": no object '" + path + "'");
+    return o;
+}
+
+void Loader::SetFields(LoadedScene& out)
+{
+    for (const PendingController& p : pending_) {
+        file_ = p.file;
+        ControllerSlot& slot = out.controllers[p.index];
+        Controller& c = *slot.controller;
+        const TypeInfo& info = *slot.type;
+        std::set<std::string> given;
+        if (const Value* fields = p.decl->Find("fields")) {
+            Expect(*fields, Value::Kind::Object, "\"fields\"");
+            for (const json::Member& m : fields->members) {
+                const FieldInfo* f = info.Field(m.key);
+                if (!f) Fail(m.line, info.name + " has no field '" + m.key + "'");
+                given.insert(m.key);
+                const Value& v = m.value;
+                std::string what = info.name + "." + m.key;
+                void* addr = f->address(c);
+                if (v.kind == Value::Kind::Null && f->kind <= FieldKind::Controller) {
+                    if (f->need == Need::Required) Fail(v.line, what + " is a required reference");
+                    continue;
+                }
+                auto component = [&](auto* comp, const char* kind) {
+                    if (!comp) Fail(v.line, what + ": object '" + v.string + "' has no " + kind);
+                    return comp;
+                };
+                switch (f->kind) {
+                case FieldKind::Object: *static_cast<Object**>(addr) = ResolveObject(v, what); break;
+                case FieldKind::Image: *static_cast<Image**>(addr) = component(ResolveObject(v, what)->image(), "image"); break;
+                case FieldKind::Text: *static_cast<Text**>(addr) = component(ResolveObject(v, what)->text(), "text"); break;
+                case FieldKind::Button: *static_cast<Button**>(addr) = component(ResolveObject(v, what)->button(), "button"); break;
+                case FieldKind::Outline: *static_cast<Outline**>(addr) = component(ResolveObject(v, what)->outline(), "outline"); break;
+                case FieldKind::Slider: *static_cast<Slider**>(addr) = component(ResolveObject(v, what)->slider(), "slider"); break;
+                case FieldKind::Audio: *static_cast<AudioSource**>(addr) = component(ResolveObject(v, what)->audio(), "audio source"); break;
+                case FieldKind::Controller: {
+                    const std::string& n = String(v, what);
+                    auto it = controllerByName_.find(n);
+                    if (it == controllerByName_.end()) Fail(v.line, what + ": no controller '" + n + "'");
+                    const ControllerSlot& target = out.controllers[it->second];
+                    if (target.type->type != f->controllerType) {
+                        const TypeInfo* want = registry_.Find(f->controllerType);
+                        Fail(v.line, what + ": '" + n + "' is a " + target.type->name + ", not a " +
+                                         (want ? want->name : std::string("controller of the right type")));
+                    }
+                    *static_cast<Controller**>(addr) = target.controller.get();
+                    break;
+                }
+                case FieldKind::Sprite: *static_cast<Sprite*>(addr) = ParseSprite(v, what); break;
+                case FieldKind::Clip: *static_cast<Clip*>(addr) = ParseClip(v, what); break;
+                case FieldKind::Int: {
+                    Expect(v, Value::Kind::Number, what);
+                    if (!v.isInteger || v.integer < INT32_MIN || v.integer > INT32_MAX)
+                        Fail(v.line, what + " must be a whole number that fits in 32 bits");
+                    *static_cast<int32_t*>(addr) = int32_t(v.integer);
+                    break;
+                }
+                case FieldKind::Float: *static_cast<float*>(addr) = Number(v, what, -1e9, 1e9); break;
+                case FieldKind::Bool: *static_cast<bool*>(addr) = Boolean(v, what); break;
+                case FieldKind::String: *static_cast<std::string*>(addr) = String(v, what); break;
+                }
+            }
+        }
+        for (const FieldInfo& f : info.fields)
+            if (f.need == Need::Required && !given.count(f.name))
+                Fail(p.decl->line, info.name + " '" + c.Name() + "': required field '" + f.name + "' is not set");
+    }
+}
+
+void Loader::BindButtons(LoadedScene& out)
+{
+    for (const PendingButton& pb : buttons_) {
+        file_ = pb.file;
+        for (const Value& item : pb.onTap->items) {
+            const std::string& s = String(item, "an onTap entry");
+            size_t dot = s.find('.');
+            if (dot == std::string::npos) Fail(item.line, "onTap entry '" + s + "' must be Controller.Operation");
+            std::string cname = s.substr(0, dot), op = s.substr(dot + 1);
+            auto it = controllerByName_.find(cname);
+            if (it == controllerByName_.end()) Fail(item.line, "onTap: no controller '" + cname + "'");
+            ControllerSlot& slot = out.controllers[it->second];
+            const OpInfo* info = slot.type->Op(op);
+            if (!info) Fail(item.line, "onTap: " + slot.type->name + " has no operation '" + op + "'");
+            Controller* target = slot.controller.get();
+            pb.button->bindings.push_back({s, [target, info] { info->call(*target); }});
+        }
+    }
+}
+
+void Loader::Run(const std::string& indexFile, LoadedScene& out)
+{
+    Part index = ReadPart(indexFile);
+    CheckKeys(index.doc, {"files"}, "the scene index");
+    const Value* list = index.doc.Find("files");
+    if (!list) Fail(index.doc.line, "the scene index has no \"files\" list");
+    Expect(*list, Value::Kind::Array, "\"files\"");
+    std::string base;
+    if (size_t slash = indexFile.rfind('/'); slash != std::string::npos) base = indexFile.substr(0, slash + 1);
+    std::set<std::string> seen;
+    for (const Value& f : list->items) {
+        file_ = indexFile;
+        const std::string& name = String(f, "a file name");
+        if (!seen.insert(name).second) Fail(f.line, "'" + name + "' is listed twice");
+        parts_.push_back(ReadPart(base + name));
+    }
+    for (Part& p : parts_) {
+        file_ = p.file;
+        CheckKeys(p.doc, {"parent", "sprites", "objects", "controllers"}, "a scene file");
+        if (const Value* s = p.doc.Find("sprites")) CollectSprites(*s);
+    }
+    out.scene = std::make_unique<Scene>();
+    out.scene->audio = audio_;
+    scene_ = out.scene.get();
+    for (Part& p : parts_) {
+        file_ = p.file;
+        Object* parent = &scene_->Root();
+        if (const Value* pv = p.doc.Find("parent")) parent = ResolveObject(*pv, "\"parent\"");
+        if (const Value* objs = p.doc.Find("objects")) {
+            Expect(*objs, Value::Kind::Array, "\"objects\"");
+            for (const Value& o : objs->items) BuildObject(o, *parent, 0);
+        }
+    }
+    for (Part& p : parts_) {
+        file_ = p.file;
+        if (const Value* cs = p.doc.Find("controllers")) CreateControllers(*cs, out);
+    }
+    SetFields(out);
+    BindButtons(out);
+    std::vector<const Object*> stack{&scene_->Root()};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (o->audio() && o->audio()->playOnStart) out.autoplay.push_back(o->audio());
+        for (const auto& c : o->Children()) stack.push_back(c.get());
+    }
+}
+
+}  // namespace
+
+bool LoadScene(const std::string& gameDir, const std::string& indexFile, const Registry& registry,
+               AudioDevice* audio, Services* services, LoadedScene& out, std::string& error)
+{
+    Loader loader(gameDir, registry, audio, services);
+    LoadedScene result;
+    try {
+        loader.Run(indexFile, result);
+    } catch (const Failure& f) {
+        error = f.message;
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
+}  // namespace engine

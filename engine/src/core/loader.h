@@ -1,0 +1,28 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/scene.h"
+#include "engine/controller.h"
+
+namespace engine {
+
+struct ControllerSlot {
+    std::unique_ptr<Controller> controller;
+    const TypeInfo* type = nullptr;
+};
+
+struct LoadedScene {
+    std::unique_ptr<Scene> scene;
+    std::vector<ControllerSlot> controllers;  // in scene order
+    std::vector<AudioSource*> autoplay;       // sources with playOnStart
+};
+
+// Reads the scene's index file and every file it lists, builds the tree and
+// the controllers and sets every field. On the first problem returns false
+// with "FILE:LINE: what is wrong" in error, and leaves `out` empty.
+bool LoadScene(const std::string& gameDir, const std::string& indexFile, const Registry& registry,
+               AudioDevice* audio, Services* services, LoadedScene& out, std::string& error);
+
+}  // namespace engine

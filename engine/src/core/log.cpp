@@ -1,0 +1,35 @@
+#include "engine/log.h"
+
+#include <cstdio>
+
+namespace engine::log {
+namespace {
+std::vector<std::string> g_lines;
+bool g_echo = true;
+// A runaway loop must not grow memory without bound.
+constexpr size_t kMaxLines = 10000;
+
+void Keep(std::string_view line)
+{
+    if (g_lines.size() >= kMaxLines) g_lines.erase(g_lines.begin(), g_lines.begin() + kMaxLines / 2);
+    g_lines.emplace_back(line);
+}
+}  // namespace
+
+void Info(std::string_view line)
+{
+    Keep(line);
+    if (g_echo) std::printf("[log] %.*s\n", int(line.size()), line.data());
+}
+
+void Problem(std::string_view line)
+{
+    Keep(line);
+    if (g_echo) std::fprintf(stderr, "escape: %.*s\n", int(line.size()), line.data());
+}
+
+const std::vector<std::string>& Lines() { return g_lines; }
+void Clear() { g_lines.clear(); }
+void SetEcho(bool on) { g_echo = on; }
+
+}  // namespace engine::log

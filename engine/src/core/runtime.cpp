@@ -1,0 +1,292 @@
+// The frame loop. One frame, in this order:
+//   1. input      pointer presses/releases become taps (a tap runs its
+//                 button's operations at once), slider drags, the Space key
+//   2. OnFrame    of every controller, in scene order
+//   3. timers     every Invoke() whose time has come, oldest first; timers
+//                 set while these run wait for a later frame
+//   4. OnGui      of every controller
+//   5. drawing    only when something on screen changed (or the window was
+//                 exposed, or a capture was asked for), then pending captures
+//   6. reload     a scene reload asked for during the frame happens here,
+//                 after everything above has finished
+#include "engine/runtime.h"
+
+#include <algorithm>
+
+#include "core/layout.h"
+#include "core/loader.h"
+#include "engine/backend.h"
+#include "engine/log.h"
+#include "engine/store.h"
+
+namespace engine {
+
+struct Runtime::Impl {
+    RuntimeOptions options;
+    const Registry& registry;
+    Store& store;
+    Backend& backend;
+    LoadedScene loaded;
+    bool reloadRequested = false;
+    bool spaceThisFrame = false;
+    std::vector<PointerEvent> injected;  // in reference units
+    bool injectedSpace = false;
+    std::vector<std::string> captures;
+    uint64_t drawnRevision = 0;
+
+    struct Timer {
+        double due;
+        uint64_t seq;
+        Controller* target;
+        const OpInfo* op;
+    };
+    std::vector<Timer> timers;
+    uint64_t timerSeq = 0;
+
+    const Object* pressed = nullptr;  // button or slider under the finger
+    bool dragging = false;
+
+    Impl(RuntimeOptions o, const Registry& r, Store& s, Backend& b)
+        : options(std::move(o)), registry(r), store(s), backend(b)
+    {
+    }
+
+    void StopAudio()
+    {
+        if (!loaded.scene) return;
+        std::vector<const Object*> stack{&loaded.scene->Root()};
+        while (!stack.empty()) {
+            const Object* o = stack.back();
+            stack.pop_back();
+            if (o->audio()) o->audio()->Stop();
+            for (const auto& c : o->Children()) stack.push_back(c.get());
+        }
+    }
+
+    const ControllerSlot* SlotOf(const Controller& c) const
+    {
+        for (const ControllerSlot& s : loaded.controllers)
+            if (s.controller.get() == &c) return &s;
+        return nullptr;
+    }
+
+    void Pointer(const PointerEvent& e, Vec2 ref)
+    {
+        const Scene& scene = *loaded.scene;
+        switch (e.type) {
+        case PointerEvent::Down: {
+            pressed = TapOwner(HitTest(scene, ref));
+            dragging = pressed && pressed->slider();
+            if (dragging) DragTo(ref);
+            break;
+        }
+        case PointerEvent::Move:
+            if (dragging && pressed) DragTo(ref);
+            break;
+        case PointerEvent::Up: {
+            const Object* was = pressed;
+            pressed = nullptr;
+            if (dragging) {
+                dragging = false;
+                if (was) DragTo(ref);
+                break;
+            }
+            // A tap counts once, on release over the object that was pressed.
+            if (was && was->button() && was->button()->IsEnabled() && was->IsShownInTree() &&
+                TapOwner(HitTest(scene, ref)) == was)
+                was->button()->Tap();
+            break;
+        }
+        }
+    }
+
+    void DragTo(Vec2 ref)
+    {
+        Slider* s = pressed->slider();
+        Vec2 local = WorldTransform(*pressed).Inverse().Apply(ref);
+        float w = pressed->Size().x;
+        if (w > 0) s->SetNormalizedValue(local.x / w + 0.5f);
+    }
+};
+
+Runtime::Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend)
+    : impl_(std::make_unique<Impl>(std::move(options), registry, store, backend))
+{
+}
+
+Runtime::~Runtime()
+{
+    impl_->StopAudio();
+}
+
+bool Runtime::Start(std::string& error)
+{
+    Impl& m = *impl_;
+    m.StopAudio();
+    m.timers.clear();
+    m.pressed = nullptr;
+    m.dragging = false;
+    m.loaded = {};
+    if (!LoadScene(m.options.gameDir, m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
+        return false;
+    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnCreate();
+    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnStart();
+    for (AudioSource* a : m.loaded.autoplay) a->PlayLoop(a->loop);
+    m.drawnRevision = 0;
+    return true;
+}
+
+bool Runtime::Frame(double dt)
+{
+    Impl& m = *impl_;
+    if (!m.loaded.scene) return false;
+
+    InputFrame in;
+    m.backend.PollInput(in);
+    if (in.quit) quitRequested_ = true;
+    m.spaceThisFrame = m.options.dev && (in.space || m.injectedSpace);
+    m.injectedSpace = false;
+    View view = MakeView(m.backend.PixelWidth(), m.backend.PixelHeight());
+    for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel));
+    std::vector<PointerEvent> injected;
+    injected.swap(m.injected);
+    for (const PointerEvent& e : injected) m.Pointer(e, e.pixel);
+
+    time_ += dt;
+    ++frames_;
+    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnFrame();
+
+    std::vector<Impl::Timer> due;
+    auto split = std::stable_partition(m.timers.begin(), m.timers.end(),
+                                       [&](const Impl::Timer& t) { return t.due > time_ + 1e-6; });
+    due.assign(split, m.timers.end());
+    m.timers.erase(split, m.timers.end());
+    std::sort(due.begin(), due.end(),
+              [](const Impl::Timer& a, const Impl::Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (const Impl::Timer& t : due) t.op->call(*t.target);
+
+    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnGui();
+
+    if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) {
+        m.backend.Draw(*m.loaded.scene);
+        m.drawnRevision = m.loaded.scene->Revision();
+        ++draws_;
+        for (const std::string& p : m.backend.TakeProblems()) log::Problem(p);
+    }
+    for (const std::string& c : m.captures) {
+        std::string err;
+        if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);
+    }
+    m.captures.clear();
+
+    if (m.reloadRequested) {
+        m.reloadRequested = false;
+        std::string err;
+        if (!Start(err)) {
+            log::Problem("scene reload failed: " + err);
+            return false;
+        }
+    }
+    return !quitRequested_;
+}
+
+void Runtime::Quit()
+{
+    if (!impl_->loaded.scene) return;
+    for (ControllerSlot& s : impl_->loaded.controllers) s.controller->OnQuit();
+}
+
+Object* Runtime::Find(std::string_view path) const
+{
+    return impl_->loaded.scene ? impl_->loaded.scene->Find(path) : nullptr;
+}
+
+Controller* Runtime::FindController(std::string_view name) const
+{
+    for (const ControllerSlot& s : impl_->loaded.controllers)
+        if (s.controller->Name() == name) return s.controller.get();
+    return nullptr;
+}
+
+TapResult Runtime::TapObject(std::string_view path)
+{
+    Object* o = Find(path);
+    if (!o) return {false, "no object '" + std::string(path) + "'"};
+    for (const Object* p = o; p && p->Parent(); p = p->Parent())
+        if (!p->IsShown())
+            return {false, p == o ? "it is hidden" : "it is inside '" + p->Path() + "', which is hidden"};
+    if (!o->button() && !o->slider()) return {false, "it is not a button"};
+    if (o->button() && !o->button()->IsEnabled()) return {false, "its button is disabled"};
+    Vec2 centre = WorldTransform(*o).Apply({0, 0});
+    const Object* hit = HitTest(*impl_->loaded.scene, centre);
+    const Object* owner = TapOwner(hit);
+    if (owner != o) {
+        const Object* cover = owner ? owner : hit;
+        return {false, cover ? "it is covered by '" + cover->Path() + "'" : "nothing takes taps at its centre"};
+    }
+    InjectTap(centre);
+    return {true, {}};
+}
+
+void Runtime::InjectTap(Vec2 p)
+{
+    impl_->injected.push_back({PointerEvent::Down, p});
+    impl_->injected.push_back({PointerEvent::Up, p});
+}
+
+void Runtime::InjectKey(Key key)
+{
+    if (key == Key::Space) impl_->injectedSpace = true;
+}
+
+bool Runtime::SaveScreenshot(const std::string& path, std::string& error)
+{
+    Impl& m = *impl_;
+    m.backend.Draw(*m.loaded.scene);
+    m.drawnRevision = m.loaded.scene->Revision();
+    ++draws_;
+    for (const std::string& p : m.backend.TakeProblems()) log::Problem(p);
+    return m.backend.SavePng(path, error);
+}
+
+std::vector<const Text*> Runtime::AllTexts() const
+{
+    std::vector<const Text*> out;
+    if (!impl_->loaded.scene) return out;
+    std::vector<const Object*> stack{&impl_->loaded.scene->Root()};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        if (o->text()) out.push_back(o->text());
+        for (const auto& c : o->Children()) stack.push_back(c.get());
+    }
+    return out;
+}
+
+Store& Runtime::Prefs() { return impl_->store; }
+
+void Runtime::Invoke(Controller& self, std::string_view op, double seconds)
+{
+    const ControllerSlot* slot = impl_->SlotOf(self);
+    const OpInfo* info = slot ? slot->type->Op(op) : nullptr;
+    if (!info) {
+        log::Problem("timer: " + self.Name() + " has no operation '" + std::string(op) + "'");
+        return;
+    }
+    impl_->timers.push_back({time_ + std::max(0.0, seconds), impl_->timerSeq++, &self, info});
+}
+
+void Runtime::ReloadScene() { impl_->reloadRequested = true; }
+
+void Runtime::SetTargetFrameRate(int fps) { fps_ = std::clamp(fps, 1, 240); }
+
+bool Runtime::KeyPressed(Key key) const { return key == Key::Space && impl_->spaceThisFrame; }
+
+void Runtime::CaptureScreen(const std::string& path)
+{
+    std::string full = path;
+    if (full.empty() || full.front() != '/') full = impl_->options.dataDir + "/" + path;
+    impl_->captures.push_back(full);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+// The game's program: the controller list plus the engine's host.
+#include "engine/host.h"
+#include "registry.h"
+
+int main(int argc, char** argv)
+{
+    engine::Registry registry;
+    RegisterControllers(registry);
+    engine::GameInfo info;
+    info.name = "escape";
+    info.version = ESCAPE_VERSION;
+    info.organisation = "nine-rooms";
+    info.defaultGameDir = ESCAPE_DATA_DIR;
+    info.title = "九つの部屋からの脱出";
+    return engine::Run(argc, argv, registry, info);
+}

@@ -1,0 +1,165 @@
+#include "shell/SaveController.h"
+
+#include "engine/log.h"
+#include "engine/store.h"
+
+namespace {
+
+// The sixteen item keys a reset clears, in the order it clears them.
+// "SfiSave" is left out: a reset clears it last, on its own.
+struct ItemKey {
+    int32_t SaveController::*field;
+    const char* key;
+};
+constexpr ItemKey kItemKeys[] = {
+    {&SaveController::flagknifeSave, "KnifeSave"},
+    {&SaveController::flagbiocularsSave, "BioSave"},
+    {&SaveController::flagdriverSave, "DriverSave"},
+    {&SaveController::flagemojiHintSave, "EmojiSave"},
+    {&SaveController::flaglighterSave, "LighterSave"},
+    {&SaveController::flagkeyRedSave, "KeyRedSave"},
+    {&SaveController::flagkeyBlueSave, "KeyBlueSave"},
+    {&SaveController::flaghummerSave, "HummerSave"},
+    {&SaveController::flagangoSave, "AngoSave"},
+    {&SaveController::flagICcardSave, "ICcardSave"},
+    {&SaveController::flagearring1Save, "Earring1Save"},
+    {&SaveController::flagearring2Save, "Earring2Save"},
+    {&SaveController::flagmukiHintSave, "MukiHintSave"},
+    {&SaveController::flagcrossPaperSave, "CrossPaperSave"},
+    {&SaveController::flagcrossArrowSave, "CrossArrowSave"},
+    {&SaveController::flagcatSturtureSave, "CatSave"},
+};
+
+}  // namespace
+
+void SaveController::OnCreate()
+{
+    engine::Store& store = engine().Prefs();
+    for (const ItemKey& k : kItemKeys) this->*k.field = store.GetInt(k.key);
+    flagsfincsSave = store.GetInt("SfiSave");
+}
+
+void SaveController::OnFrame()
+{
+    if (engine().KeyPressed(engine::Key::Space)) Reset();
+}
+
+void SaveController::Record(int32_t& field, const char* key, int32_t value)
+{
+    field = value;
+    engine::Store& store = engine().Prefs();
+    store.SetInt(key, value);
+    store.Flush();
+}
+
+void SaveController::Reset()
+{
+    engine::Store& store = engine().Prefs();
+    for (const ItemKey& k : kItemKeys) {
+        this->*k.field = 0;
+        store.SetInt(k.key, 0);
+    }
+    store.SetInt("IsGet", inGet);
+    store.SetInt("IsCut", inCut);
+    store.SetInt("LeftEar", leftEar);
+    store.SetInt("RightEar", rightEar);
+    flagsfincsSave = 0;
+    store.SetInt("SfiSave", 0);
+    store.Flush();
+    engine::log::Info("Reset");
+}
+
+void SaveController::GetKnife() { Record(flagknifeSave, "KnifeSave", 1); }
+void SaveController::GetBio() { Record(flagbiocularsSave, "BioSave", 1); }
+void SaveController::GetDriver() { Record(flagdriverSave, "DriverSave", 1); }
+void SaveController::GetEmoji() { Record(flagemojiHintSave, "EmojiSave", 1); }
+void SaveController::GetLighter() { Record(flaglighterSave, "LighterSave", 1); }
+void SaveController::GetKeyRed() { Record(flagkeyRedSave, "KeyRedSave", 1); }
+void SaveController::GetKeyBlue() { Record(flagkeyBlueSave, "KeyBlueSave", 1); }
+void SaveController::GetHummer() { Record(flaghummerSave, "HummerSave", 1); }
+void SaveController::GetAngo() { Record(flagangoSave, "AngoSave", 1); }
+void SaveController::GetICcard() { Record(flagICcardSave, "ICcardSave", 1); }
+void SaveController::GetEarring1() { Record(flagearring1Save, "Earring1Save", 1); }
+void SaveController::GetEarring() { Record(flagearring2Save, "Earring2Save", 1); }
+void SaveController::GetMukiHint() { Record(flagmukiHintSave, "MukiHintSave", 1); }
+void SaveController::GetCrossPaper() { Record(flagcrossPaperSave, "CrossPaperSave", 1); }
+void SaveController::GetCrossArrow() { Record(flagcrossArrowSave, "CrossArrowSave", 1); }
+void SaveController::GetCatStature() { Record(flagcatSturtureSave, "CatSave", 1); }
+void SaveController::UseKnife() { Record(flagknifeSave, "KnifeSave", 2); }
+void SaveController::UseKnife2() { Record(flagknifeSave, "KnifeSave", 3); }
+void SaveController::UseBio() { Record(flagbiocularsSave, "BioSave", 2); }
+void SaveController::UseDriver() { Record(flagdriverSave, "DriverSave", 2); }
+void SaveController::UseEmoji() { Record(flagemojiHintSave, "EmojiSave", 2); }
+void SaveController::UseLighter() { Record(flaglighterSave, "LighterSave", 2); }
+void SaveController::UseKeyRed() { Record(flagkeyRedSave, "KeyRedSave", 2); }
+void SaveController::UseKeyBlue() { Record(flagkeyBlueSave, "KeyBlueSave", 2); }
+void SaveController::UseHummer() { Record(flaghummerSave, "HummerSave", 2); }
+void SaveController::UseAngo() { Record(flagangoSave, "AngoSave", 2); }
+void SaveController::UseICcard() { Record(flagICcardSave, "ICcardSave", 2); }
+void SaveController::UseEarring1() { Record(flagearring1Save, "Earring1Save", 2); }
+void SaveController::UseEarring() { Record(flagearring2Save, "Earring2Save", 2); }
+void SaveController::UseMukiHint() { Record(flagmukiHintSave, "MukiHintSave", 2); }
+void SaveController::UseCrossPaper() { Record(flagcrossPaperSave, "CrossPaperSave", 2); }
+void SaveController::UseCrossArrow() { Record(flagcrossArrowSave, "CrossArrowSave", 2); }
+void SaveController::UseCatStature() { Record(flagcatSturtureSave, "CatSave", 2); }
+
+void SaveController::Describe(engine::Schema<SaveController>& s)
+{
+    using C = SaveController;
+    s.field("flagknifeSave", &C::flagknifeSave);
+    s.field("flagbiocularsSave", &C::flagbiocularsSave);
+    s.field("flagdriverSave", &C::flagdriverSave);
+    s.field("flagemojiHintSave", &C::flagemojiHintSave);
+    s.field("flaglighterSave", &C::flaglighterSave);
+    s.field("flagkeyRedSave", &C::flagkeyRedSave);
+    s.field("flagkeyBlueSave", &C::flagkeyBlueSave);
+    s.field("flaghummerSave", &C::flaghummerSave);
+    s.field("flagangoSave", &C::flagangoSave);
+    s.field("flagICcardSave", &C::flagICcardSave);
+    s.field("flagearring1Save", &C::flagearring1Save);
+    s.field("flagearring2Save", &C::flagearring2Save);
+    s.field("flagmukiHintSave", &C::flagmukiHintSave);
+    s.field("flagsfincsSave", &C::flagsfincsSave);
+    s.field("flagcrossPaperSave", &C::flagcrossPaperSave);
+    s.field("flagcrossArrowSave", &C::flagcrossArrowSave);
+    s.field("flagcatSturtureSave", &C::flagcatSturtureSave);
+    s.field("inGet", &C::inGet);
+    s.field("inCut", &C::inCut);
+    s.field("leftEar", &C::leftEar);
+    s.field("rightEar", &C::rightEar);
+
+    s.op("GetKnife", &C::GetKnife);
+    s.op("GetBio", &C::GetBio);
+    s.op("GetDriver", &C::GetDriver);
+    s.op("GetEmoji", &C::GetEmoji);
+    s.op("GetLighter", &C::GetLighter);
+    s.op("GetKeyRed", &C::GetKeyRed);
+    s.op("GetKeyBlue", &C::GetKeyBlue);
+    s.op("GetHummer", &C::GetHummer);
+    s.op("GetAngo", &C::GetAngo);
+    s.op("GetICcard", &C::GetICcard);
+    s.op("GetEarring1", &C::GetEarring1);
+    s.op("GetEarring", &C::GetEarring);
+    s.op("GetMukiHint", &C::GetMukiHint);
+    s.op("GetCrossPaper", &C::GetCrossPaper);
+    s.op("GetCrossArrow", &C::GetCrossArrow);
+    s.op("GetCatStature", &C::GetCatStature);
+    s.op("UseKnife", &C::UseKnife);
+    s.op("UseKnife2", &C::UseKnife2);
+    s.op("UseBio", &C::UseBio);
+    s.op("UseDriver", &C::UseDriver);
+    s.op("UseEmoji", &C::UseEmoji);
+    s.op("UseLighter", &C::UseLighter);
+    s.op("UseKeyRed", &C::UseKeyRed);
+    s.op("UseKeyBlue", &C::UseKeyBlue);
+    s.op("UseHummer", &C::UseHummer);
+    s.op("UseAngo", &C::UseAngo);
+    s.op("UseICcard", &C::UseICcard);
+    s.op("UseEarring1", &C::UseEarring1);
+    s.op("UseEarring", &C::UseEarring);
+    s.op("UseMukiHint", &C::UseMukiHint);
+    s.op("UseCrossPaper", &C::UseCrossPaper);
+    s.op("UseCrossArrow", &C::UseCrossArrow);
+    s.op("UseCatStature", &C::UseCatStature);
+    s.op("Reset", &C::Reset);
+}
