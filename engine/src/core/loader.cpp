@@ -16,7 +16,8 @@
 //             "text":    { "text": "...", "size": 48, "color": ..., "align":
 //                          "left|center|right", "valign": "top|middle|bottom",
 //                          "wrap": true },
-//             "button":  { "enabled": true, "onTap": ["Controller.Op", ...] },
+//             "button":  { "enabled": true, "onTap": ["Controller.Op",
+//                          "show A/B", "hide A/B", ...] },   run in order
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
 //                          "knob": SPRITE },
@@ -493,6 +494,14 @@ void Loader::BindButtons(LoadedScene& out)
         file_ = pb.file;
         for (const Value& item : pb.onTap->items) {
             const std::string& s = String(item, "an onTap entry");
+            // Scene events that need no controller: show or hide an object.
+            if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
+                bool show = s[0] == 's';
+                Object* target = scene_->Find(s.substr(5));
+                if (!target) Fail(item.line, "onTap: no object '" + s.substr(5) + "'");
+                pb.button->bindings.push_back({s, [target, show] { target->SetShown(show); }});
+                continue;
+            }
             size_t dot = s.find('.');
             if (dot == std::string::npos) Fail(item.line, "onTap entry '" + s + "' must be Controller.Operation");
             std::string cname = s.substr(0, dot), op = s.substr(dot + 1);
