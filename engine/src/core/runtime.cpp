@@ -77,18 +77,18 @@ struct Runtime::Impl {
         case PointerEvent::Down: {
             pressed = TapOwner(HitTest(scene, ref));
             dragging = pressed && pressed->slider();
-            if (dragging) DragTo(ref);
+            if (dragging) DragTo(*pressed, ref);
             break;
         }
         case PointerEvent::Move:
-            if (dragging && pressed) DragTo(ref);
+            if (dragging && pressed) DragTo(*pressed, ref);
             break;
         case PointerEvent::Up: {
             const Object* was = pressed;
             pressed = nullptr;
             if (dragging) {
                 dragging = false;
-                if (was) DragTo(ref);
+                if (was) DragTo(*was, ref);
                 break;
             }
             // A tap counts once, on release over the object that was pressed.
@@ -100,11 +100,11 @@ struct Runtime::Impl {
         }
     }
 
-    void DragTo(Vec2 ref)
+    void DragTo(const Object& o, Vec2 ref)
     {
-        Slider* s = pressed->slider();
-        Vec2 local = WorldTransform(*pressed).Inverse().Apply(ref);
-        float w = pressed->Size().x;
+        Slider* s = o.slider();
+        Vec2 local = WorldTransform(o).Inverse().Apply(ref);
+        float w = o.Size().x;
         if (w > 0) s->SetNormalizedValue(local.x / w + 0.5f);
     }
 };

@@ -1,0 +1,451 @@
+// Why a finished Flush() survives any crash or power loss, and an unfinished
+// one leaves the state from before it:
+//  1. The whole state goes to a temp file first. A save name is only ever
+//     pointed at a complete file, by rename(2), which swaps the name in one
+//     step: a reader sees the old file or the new one, never a mix.
+//  2. The temp file is fsynced before the rename, so a crash that keeps the
+//     new name also keeps the data under it.
+//  3. The rename goes over the OLDER of the two saves (or a missing one), so
+//     the newest save is never touched while the next one is on its way.
+//  4. The folder is fsynced after the rename: only then is the new name
+//     durable, Flush() returns true and the slot counts as the newest. After a
+//     failure the next flush aims at the same slot again, so the last state
+//     known to be durable is never the one written over.
+//  5. Every file carries a sequence number (one higher on every attempt) and a
+//     CRC-32 of its text. Loading takes the valid file with the highest
+//     number, so whatever part of an unfinished flush survived, the result is
+//     the last flushed state or the one that was being flushed.
+//  6. A failed fsync is never retried: the kernel may already have dropped the
+//     unwritten pages and forgotten the error, so a second fsync could report
+//     success without the data. The state stays dirty and the next flush
+//     writes a new temp file from scratch.
+//  7. A folder this store creates is made durable by fsyncing its parent.
+//  8. A save that fails its checks is renamed aside, never written over or
+//     deleted, so the player's progress can still be rescued by hand; when no
+//     valid save is left, every line that still reads is kept.
+#include "engine/store.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "engine/file_system.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kFormatTag = "escape-progress/1";
+constexpr std::string_view kChecksumKey = "crc32";
+constexpr std::array<std::string_view, 2> kSaveNames = {"progress.0.save", "progress.1.save"};
+constexpr std::string_view kTempName = "progress.save.tmp";
+// A save is a few hundred bytes; anything this large is not one of ours.
+constexpr size_t kMaxSaveBytes = size_t(1) << 20;
+
+constexpr std::array<uint32_t, 256> MakeCrcTable()
+{
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+
+uint32_t Crc32(std::string_view bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char byte : bytes) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+// Keys are written as the first word of a line, so they may hold neither
+// spaces nor control characters. Bytes above 0x7F are allowed (UTF-8 text).
+bool IsValidKey(std::string_view key)
+{
+    if (key.empty()) return false;
+    for (unsigned char c : key)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+std::string Printable(std::string_view text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view digits, int base = 10)
+{
+    Number value{};
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
+    if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// "key value", one space, value a 32-bit signed integer.
+std::optional<std::pair<std::string, int32_t>> ParseEntry(std::string_view line)
+{
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::string_view key = line.substr(0, space);
+    const auto value = ParseNumber<int32_t>(line.substr(space + 1));
+    if (!IsValidKey(key) || !value) return std::nullopt;
+    return std::pair{std::string(key), *value};
+}
+
+std::optional<uint64_t> ParseHeader(std::string_view line)
+{
+    if (!line.starts_with(kFormatTag) || line.substr(kFormatTag.size(), 1) != " ") return std::nullopt;
+    return ParseNumber<uint64_t>(line.substr(kFormatTag.size() + 1));
+}
+
+std::optional<uint32_t> ParseChecksum(std::string_view line)
+{
+    if (!line.starts_with(kChecksumKey) || line.substr(kChecksumKey.size(), 1) != " ") return std::nullopt;
+    const std::string_view hex = line.substr(kChecksumKey.size() + 1);
+    if (hex.size() != 8) return std::nullopt;
+    return ParseNumber<uint32_t>(hex, 16);
+}
+
+// escape-progress/1 <sequence>
+// <key> <value>          one line per key, in key order
+// crc32 <8 hex digits>   CRC-32 of every byte above this line
+std::string FormatSave(uint64_t sequence, const std::map<std::string, int32_t>& values)
+{
+    std::string text;
+    text.reserve(32 + values.size() * 24);
+    text.append(kFormatTag).append(" ").append(std::to_string(sequence)).append("\n");
+    for (const auto& [key, value] : values) text.append(key).append(" ").append(std::to_string(value)).append("\n");
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x", unsigned(Crc32(text)));
+    text.append(kChecksumKey).append(" ").append(checksum).append("\n");
+    return text;
+}
+
+struct ParsedSave {
+    std::string problem;  // empty when the file is valid
+    std::optional<uint64_t> sequence;
+    // A valid file's values; for a damaged one, whatever lines still read.
+    std::map<std::string, int32_t> values;
+};
+
+ParsedSave ParseSave(std::string_view text)
+{
+    ParsedSave out;
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (!lines.empty()) out.sequence = ParseHeader(lines.front());
+
+    auto damaged = [&](std::string problem) {
+        out.problem = std::move(problem);
+        out.values.clear();
+        // Line one is the header, a line without its end was cut short, and a
+        // "crc32" line is the checksum: none of them is a value.
+        for (size_t i = 1; i < lines.size(); ++i)
+            if (auto entry = ParseEntry(lines[i]); entry && entry->first != kChecksumKey)
+                out.values.insert(std::move(*entry));
+        return out;
+    };
+
+    if (text.empty()) return damaged("it is empty");
+    if (start != text.size()) return damaged("it ends in the middle of a line");
+    if (!out.sequence) return damaged("its first line is not a save header");
+    const auto checksum = lines.size() >= 2 ? ParseChecksum(lines.back()) : std::nullopt;
+    if (!checksum) return damaged("its last line is not a checksum");
+    if (*checksum != Crc32(text.substr(0, text.size() - lines.back().size() - 1)))
+        return damaged("its checksum does not match");
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        auto entry = ParseEntry(lines[i]);
+        if (!entry) return damaged("line " + std::to_string(i + 1) + " cannot be read");
+        out.values[entry->first] = entry->second;
+    }
+    return out;
+}
+
+std::string ErrorText(int negativeErrno) { return std::strerror(-negativeErrno); }
+
+std::string ParentOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+enum class SlotState { Missing, Valid, Damaged };
+
+struct Slot {
+    SlotState state = SlotState::Missing;
+    uint64_t sequence = 0;
+};
+
+}  // namespace
+
+struct Store::Impl {
+    Impl(std::string folderPath, FileSystem* seam)
+        : folder(std::move(folderPath)), ownFs(seam ? nullptr : std::make_unique<RealFileSystem>()),
+          fs(seam ? *seam : *ownFs)
+    {
+    }
+
+    std::string folder;
+    std::unique_ptr<RealFileSystem> ownFs;
+    FileSystem& fs;
+
+    // Damaged: a save that failed its checks and could not be moved aside
+    // yet; it is never a flush target.
+    std::array<Slot, 2> slots;
+    uint64_t lastSequence = 0;
+    bool folderReady = false;
+    bool scanned = false;
+    bool dirty = false;
+    bool saveProblemReported = false;
+    // Folders this store made whose parent has not been fsynced yet.
+    std::vector<std::string> unsyncedDirs;
+    std::set<std::string> reportedBadKeys;
+
+    std::string PathOf(std::string_view name) const
+    {
+        if (folder.empty()) return std::string(name);
+        return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
+    }
+
+    int PrepareFolder();
+    void Scan(std::map<std::string, int32_t>* adopt);
+    int MoveAside(size_t slot, std::string& aside);
+    int WriteAll(int fd, std::string_view bytes);
+    void RemoveTemp();
+    bool Fail(int error);
+};
+
+int Store::Impl::PrepareFolder()
+{
+    if (folderReady) return 0;
+    if (fs.Exists(folder) != 1) {
+        // Every missing level is made, top down, so a fresh install works.
+        for (size_t i = 1; i <= folder.size(); ++i) {
+            if (!(i == folder.size() || folder[i] == '/') || folder[i - 1] == '/') continue;
+            std::string level = folder.substr(0, i);
+            const int rc = fs.MakeDir(level, 0700);
+            if (rc == 0) unsyncedDirs.push_back(std::move(level));
+            else if (rc != -EEXIST) return rc;
+        }
+    }
+    while (!unsyncedDirs.empty()) {
+        if (const int rc = fs.SyncDir(ParentOf(unsyncedDirs.front())); rc < 0) return rc;
+        unsyncedDirs.erase(unsyncedDirs.begin());
+    }
+    folderReady = true;
+    return 0;
+}
+
+void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
+{
+    // A temp file is always a flush that never finished. Whether removing it
+    // works changes nothing: the next flush truncates it anyway.
+    (void)fs.Unlink(PathOf(kTempName));
+
+    std::array<ParsedSave, 2> parsed;
+    for (size_t s = 0; s < slots.size(); ++s) {
+        const std::string path = PathOf(kSaveNames[s]);
+        std::string text;
+        const int rc = fs.ReadFile(path, kMaxSaveBytes, text);
+        slots[s] = {};
+        if (rc == -ENOENT || rc == -ENOTDIR) continue;
+        if (rc < 0) parsed[s].problem = "it cannot be read: " + ErrorText(rc);
+        else parsed[s] = ParseSave(text);
+        if (parsed[s].sequence) lastSequence = std::max(lastSequence, *parsed[s].sequence);
+        if (parsed[s].problem.empty()) {
+            slots[s] = {SlotState::Valid, *parsed[s].sequence};
+            continue;
+        }
+        slots[s].state = SlotState::Damaged;
+        std::string aside;
+        if (const int moved = MoveAside(s, aside); moved == 0)
+            log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem + "); moved it aside to " +
+                         aside);
+        else
+            log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem +
+                         ") and could not be moved aside: " + ErrorText(moved));
+    }
+    scanned = true;
+    if (!adopt) return;
+
+    std::optional<size_t> newest;
+    for (size_t s = 0; s < slots.size(); ++s)
+        if (slots[s].state == SlotState::Valid && (!newest || slots[s].sequence > slots[*newest].sequence))
+            newest = s;
+    if (newest) {
+        *adopt = std::move(parsed[*newest].values);
+        return;
+    }
+
+    // Nothing valid: keep every value that still reads, the newest save's
+    // copy of a key winning (files without a readable header count as oldest).
+    std::array<size_t, 2> order = {0, 1};
+    if (parsed[1].sequence.value_or(0) > parsed[0].sequence.value_or(0)) order = {1, 0};
+    for (size_t s : order)
+        for (const auto& entry : parsed[s].values) adopt->insert(entry);
+    if (!adopt->empty()) {
+        dirty = true;
+        log::Problem("kept " + std::to_string(adopt->size()) +
+                     " values that could still be read from damaged saves in " + folder);
+    }
+}
+
+int Store::Impl::MoveAside(size_t slot, std::string& aside)
+{
+    const std::string path = PathOf(kSaveNames[slot]);
+    const std::string stem = path + ".damaged-" + std::to_string(std::time(nullptr));
+    // rename(2) would replace an earlier damaged file of the same second.
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        aside = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        const int exists = fs.Exists(aside);
+        if (exists < 0) return exists;
+        if (exists == 1) continue;
+        const int rc = fs.Rename(path, aside);
+        if (rc == 0) slots[slot] = {};
+        return rc;
+    }
+    return -EEXIST;
+}
+
+int Store::Impl::WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = fs.Write(fd, bytes.data(), bytes.size());
+        if (n == -EINTR) continue;
+        if (n < 0) return int(n);
+        if (n == 0) return -EIO;  // no progress: looping would never end
+        bytes.remove_prefix(size_t(n));
+    }
+    return 0;
+}
+
+void Store::Impl::RemoveTemp()
+{
+    // Best effort: the flush has already failed, and a temp file left behind
+    // is truncated by the next flush or removed at the next load.
+    (void)fs.Unlink(PathOf(kTempName));
+}
+
+bool Store::Impl::Fail(int error)
+{
+    if (!saveProblemReported) {
+        log::Problem("progress cannot be saved in " + folder + ": " + ErrorText(error) + "; playing on without saving");
+        saveProblemReported = true;
+    }
+    return false;
+}
+
+Store::Store(std::string folder, FileSystem* fs)
+    : folder_(std::move(folder)), impl_(std::make_unique<Impl>(folder_, fs))
+{
+    if (const int rc = impl_->PrepareFolder(); rc < 0) {
+        // Nothing to read yet; Flush() tries the folder again.
+        impl_->Fail(rc);
+        return;
+    }
+    impl_->Scan(&values_);
+}
+
+Store::~Store() = default;
+
+int32_t Store::GetInt(const std::string& key) const
+{
+    const auto found = values_.find(key);
+    return found == values_.end() ? 0 : found->second;
+}
+
+void Store::SetInt(const std::string& key, int32_t value)
+{
+    if (!IsValidKey(key)) {
+        if (impl_->reportedBadKeys.insert(key).second)
+            log::Problem("ignored a value for \"" + Printable(key) + "\": save keys are words without spaces");
+        return;
+    }
+    const auto [entry, added] = values_.try_emplace(key, value);
+    if (!added && entry->second == value) return;
+    entry->second = value;
+    impl_->dirty = true;
+}
+
+bool Store::Flush()
+{
+    Impl& m = *impl_;
+    if (!m.dirty) return true;
+    if (const int rc = m.PrepareFolder(); rc < 0) return m.Fail(rc);
+    // The folder could not be made at load: learn what is in it now, so that
+    // the first write neither overwrites the newest save nor loses to it.
+    if (!m.scanned) m.Scan(nullptr);
+
+    int moveError = -EIO;
+    std::string aside;
+    for (size_t s = 0; s < m.slots.size(); ++s)
+        if (m.slots[s].state == SlotState::Damaged)
+            if (const int rc = m.MoveAside(s, aside); rc < 0) moveError = rc;
+
+    std::optional<size_t> target;
+    for (size_t s = 0; s < m.slots.size() && !target; ++s)
+        if (m.slots[s].state == SlotState::Missing) target = s;
+    for (size_t s = 0; s < m.slots.size() && !target; ++s) {
+        const Slot& other = m.slots[1 - s];
+        if (m.slots[s].state == SlotState::Valid &&
+            (other.state != SlotState::Valid || m.slots[s].sequence <= other.sequence))
+            target = s;
+    }
+    if (!target) return m.Fail(moveError);
+
+    const uint64_t sequence = ++m.lastSequence;
+    const std::string text = FormatSave(sequence, values_);
+    const std::string temp = m.PathOf(kTempName);
+    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // The folder vanished under us (a player clearing data): make it again next time.
+        if (fd == -ENOENT) m.folderReady = false;
+        return m.Fail(fd);
+    }
+    int rc = m.WriteAll(fd, text);
+    if (rc == 0) rc = m.fs.Fsync(fd);
+    // Closed whatever happened; a close error can mean lost data, so it counts.
+    if (const int closed = m.fs.Close(fd); rc == 0) rc = closed;
+    if (rc == 0) rc = m.fs.Rename(temp, m.PathOf(kSaveNames[*target]));
+    if (rc < 0) {
+        m.RemoveTemp();
+        return m.Fail(rc);
+    }
+    rc = m.fs.SyncDir(m.folder.empty() ? "." : m.folder);
+    if (rc < 0) return m.Fail(rc);
+
+    m.slots[*target] = {SlotState::Valid, sequence};
+    m.dirty = false;
+    m.saveProblemReported = false;
+    return true;
+}
+
+}  // namespace engine
