@@ -1,0 +1,168 @@
+// The scene loader refuses every broken scene with one message naming the
+// file, the line and the name at fault.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/loader.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Other : public engine::Controller {
+public:
+    static void Describe(engine::Schema<Other>&) {}
+};
+
+class Probe : public engine::Controller {
+public:
+    engine::Object* panel = nullptr;
+    engine::Image* image = nullptr;
+    engine::Sprite picture;
+    engine::Clip sound;
+    int32_t count = 0;
+    Other* other = nullptr;
+    engine::Object* spare = nullptr;
+    void Go() { ++count; }
+    static void Describe(engine::Schema<Probe>& s)
+    {
+        s.field("panel", &Probe::panel);
+        s.field("image", &Probe::image);
+        s.field("picture", &Probe::picture, engine::Need::Optional);
+        s.field("sound", &Probe::sound, engine::Need::Optional);
+        s.field("count", &Probe::count);
+        s.field("other", &Probe::other);
+        s.field("spare", &Probe::spare, engine::Need::Optional);
+        s.op("Go", &Probe::Go);
+    }
+};
+
+// A small game folder: one picture, one sound, an index naming part.json.
+class LoaderTest : public ::testing::Test {
+protected:
+    LoaderTest()
+    {
+        fs::create_directories(dir.Path() + "/pictures");
+        fs::create_directories(dir.Path() + "/sounds");
+        Write("pictures/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>");
+        fs::copy_file(std::string(ESCAPE_DATA_DIR) + "/sounds/click1.wav", dir.Path() + "/sounds/a.wav");
+        Write("scene.json", R"({ "files": ["part.json"] })");
+        registry.Add<Probe>("Probe");
+        registry.Add<Other>("Other");
+    }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir.Path() + "/" + name) << text;
+    }
+    bool Load(const std::string& part, std::string& error)
+    {
+        Write("part.json", part);
+        loaded = {};
+        return engine::LoadScene(dir.Path(), "scene.json", registry, nullptr, nullptr, loaded, error);
+    }
+
+    testing_support::TempDir dir;
+    engine::Registry registry;
+    engine::LoadedScene loaded;
+};
+
+// A valid part; each broken case below changes one thing in it.
+const char* kGood = R"({
+  "objects": [
+    { "name": "Panel", "rect": [0, 0, 100, 100], "image": { "sprite": "pictures/a.svg" },
+      "button": { "onTap": ["Probe.Go", "hide Panel"] }, "children": [{ "name": "Label" }] }
+  ],
+  "controllers": [
+    { "type": "Other" },
+    { "type": "Probe", "fields": {
+        "panel": "Panel", "image": "Panel", "picture": ["pictures/a.svg", "pictures/a.svg"],
+        "sound": "sounds/a.wav", "count": 2, "other": "Other" } }
+  ]
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(LoaderTest, LoadsAGoodSceneAndWiresIt)
+{
+    std::string error;
+    ASSERT_TRUE(Load(kGood, error)) << error;
+    ASSERT_EQ(loaded.controllers.size(), 2u);
+    auto* probe = dynamic_cast<Probe*>(loaded.controllers[1].controller.get());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->count, 2);
+    EXPECT_EQ(probe->panel, loaded.scene->Find("Panel"));
+    EXPECT_EQ(probe->image, probe->panel->image());
+    EXPECT_EQ(probe->picture.Describe(), "pictures/a.svg+pictures/a.svg");
+    EXPECT_EQ(probe->sound.Path(), "sounds/a.wav");
+    EXPECT_EQ(probe->other, loaded.controllers[0].controller.get());
+    EXPECT_EQ(probe->spare, nullptr);
+    probe->panel->button()->Tap();
+    EXPECT_EQ(probe->count, 3);
+    EXPECT_FALSE(probe->panel->IsShown());
+}
+
+TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
+{
+    struct Case {
+        const char* what;
+        std::string from, to;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"misspelt object key", R"("rect": [0, 0)", R"("rekt": [0, 0)", 3, "unknown key 'rekt'"},
+        {"unknown object path", R"("panel": "Panel")", R"("panel": "Panle")", 9, "no object 'Panle'"},
+        {"unknown controller type", R"({ "type": "Other" })", R"({ "type": "Othre" })", 7, "unknown controller type 'Othre'"},
+        {"unknown field", R"("count": 2)", R"("cuont": 2)", 10, "Probe has no field 'cuont'"},
+        {"unknown operation", "Probe.Go", "Probe.Jump", 4, "Probe has no operation 'Jump'"},
+        {"unknown controller in a binding", "Probe.Go", "Prob.Go", 4, "no controller 'Prob'"},
+        {"unknown object to hide", "hide Panel", "hide Pane", 4, "no object 'Pane'"},
+        {"missing picture", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/b.svg")", 3, "file 'pictures/b.svg' not found"},
+        {"missing sound", "sounds/a.wav", "sounds/b.wav", 10, "file 'sounds/b.wav' not found"},
+        {"picture outside the game folder", R"("sprite": "pictures/a.svg")", R"("sprite": "../a.svg")", 3, "not a path inside the game folder"},
+        {"unknown sprite name", R"("sprite": "pictures/a.svg")", R"("sprite": "wall")", 3, "unknown sprite 'wall'"},
+        {"component the object lacks", R"("image": "Panel")", R"("image": "Panel/Label")", 9, "object 'Panel/Label' has no image"},
+        {"controller of the wrong type", R"("other": "Other")", R"("other": "Probe")", 10, "'Probe' is a Probe, not a Other"},
+        {"required reference missing", R"(, "other": "Other")", "", 8, "required field 'other' is not set"},
+        {"required reference null", R"("other": "Other")", R"("other": null)", 10, "is a required reference"},
+        {"number out of range", R"("count": 2)", R"("count": 4294967296)", 10, "fits in 32 bits"},
+        {"fraction for an integer", R"("count": 2)", R"("count": 2.5)", 10, "whole number"},
+        {"duplicate key", R"("count": 2,)", R"("count": 2, "count": 3,)", 10, "duplicate key 'count'"},
+        {"two siblings with one name", R"({ "name": "Panel", "rect")", R"({ "name": "A" }, { "name": "A", "rect")", 3, "'A' is already a child"},
+        {"wrong kind of value", R"("rect": [0, 0, 100, 100])", R"("rect": [0, 0, 100, 100], "shown": "yes")", 3, "\"shown\" must be boolean"},
+        {"bad colour", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/a.svg", "color": "red")", 3, "'red' is not a #RRGGBB"},
+        {"syntax error", R"("rect": [0, 0, 100, 100],)", R"("rect": [0, 0, 100, 100],,)", 3, "part.json:3:"},
+        {"two controllers with one name", R"({ "type": "Other" })", R"({ "type": "Other" }, { "type": "Other" })", 7, "a second controller named 'Other'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        ASSERT_FALSE(Load(Replace(kGood, c.from, c.to), error));
+        EXPECT_NE(error.find("part.json:" + std::to_string(c.line) + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        EXPECT_FALSE(loaded.scene) << "nothing half-built is handed out";
+    }
+}
+
+TEST_F(LoaderTest, RefusesOversizedAndMissingFiles)
+{
+    std::string error;
+    ASSERT_FALSE(Load("[" + std::string(2 << 20, ' ') + "]", error));
+    EXPECT_NE(error.find("more than the"), std::string::npos) << error;
+
+    Write("scene.json", R"({ "files": ["part.json", "gone.json"] })");
+    ASSERT_FALSE(Load(kGood, error));
+    EXPECT_NE(error.find("gone.json"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The game program run from the outside, as a bug report or a demo would:
+// scripted play with restarts, and the messages for broken data.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/store.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadAll(const std::string& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() { engine::log::SetEcho(false); }
+
+    Result Run(const std::string& args)
+    {
+        std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
+        int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadAll(work.Path() + "/out");
+        r.err = ReadAll(work.Path() + "/err");
+        return r;
+    }
+    std::string Script(const std::string& text)
+    {
+        std::string p = work.Path() + "/play.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+    std::string Headless(const std::string& script)
+    {
+        return "--headless --size 216x384 --play " + Script(script) + " --data-dir " + saves.Path() + " --shots " +
+               work.Path();
+    }
+
+    TempDir work, saves;
+};
+
+TEST_F(CliTest, ScriptedPlayRestartsFromWhatWasSaved)
+{
+    {
+        engine::Store s(saves.Path());
+        s.SetInt("KnifeSave", 1);
+        s.SetInt("LighterSave", 1);
+        ASSERT_TRUE(s.Flush());
+    }
+    Result r = Run(Headless(R"(# open the knife's close-up, restart, and find it again
+tap Title/Continue
+tap Play/UI/ItemBar/Slot1
+tap Play/UI/ItemBar/Slot1
+expect shown Play/UI/CloseUps/Knife
+shot before.png
+restart
+expect hidden Play/UI
+expect hidden Play/UI/CloseUps/Knife
+tap Title/Continue
+tap Play/UI/ItemBar/Slot2
+tap Play/UI/ItemBar/Slot2
+expect shown Play/UI/CloseUps/Lighter
+wait 0.5
+shot after.png
+expect store KnifeSave 1
+expect store ResetFlag 0
+)"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::file_size(work.Path() + "/before.png") > 1000);
+    EXPECT_TRUE(fs::file_size(work.Path() + "/after.png") > 1000);
+}
+
+TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
+{
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\nexpect shown Play/UI\n", ":2: expected Play/UI to be shown"},
+        {"tap Play/UI/RightButton\n", ":1: cannot tap Play/UI/RightButton: it is inside 'Play/UI', which is hidden"},
+        {"tap Title/Continue\ntap Play/UI/ItemBar/Slot1\n", ":2: cannot tap Play/UI/ItemBar/Slot1: its button is disabled"},
+        {"\n# nothing yet\ntap Title/Nowhere\n", ":3: cannot tap Title/Nowhere: no object"},
+        {"dance\n", ":1: cannot read 'dance'"},
+        {"shot ../x.png\n", ":1: shot wants a plain file name"},
+        {"expect store KnifeSave 1\n", ":1: expected KnifeSave = 1, found 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Result r = Run(Headless(c.script));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliTest, ABrokenSceneGivesOneMessageAndKeepsTheSave)
+{
+    TempDir game;
+    fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string nav = game.Path() + "/navigation.json";
+    std::string text = ReadAll(nav);
+    text.replace(text.find("\"rightButtonK\""), 14, "\"rightButtonQ\"");
+    std::ofstream(nav) << text;
+    {
+        engine::Store s(saves.Path());
+        s.SetInt("KnifeSave", 2);
+        ASSERT_TRUE(s.Flush());
+    }
+    Result r = Run(Headless("wait 1\n") + " --game-dir " + game.Path());
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("navigation.json:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("RoomChanges has no field 'rightButtonQ'"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(engine::Store(saves.Path()).GetInt("KnifeSave"), 2);
+}
+
+TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
+{
+    {
+        engine::Store s(saves.Path());
+        s.SetInt("KnifeSave", 1);
+        ASSERT_TRUE(s.Flush());
+        s.SetInt("BioSave", 1);
+        ASSERT_TRUE(s.Flush());
+    }
+    // Damage the newer copy, the one holding the binoculars.
+    std::string newer;
+    for (const auto& e : fs::directory_iterator(saves.Path()))
+        if (ReadAll(e.path()).find("BioSave") != std::string::npos) newer = e.path();
+    ASSERT_FALSE(newer.empty());
+    std::string bytes = ReadAll(newer);
+    bytes[bytes.size() / 2] ^= 0x55;
+    std::ofstream(newer, std::ios::binary) << bytes;
+
+    Result r = Run(Headless("expect store KnifeSave 1\nexpect store BioSave 0\ntap Title/Continue\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(newer), std::string::npos) << "names the damaged file: " << r.err;
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(saves.Path()))
+        kept = kept || (e.path().string().find(".damaged") != std::string::npos && ReadAll(e.path()) == bytes);
+    EXPECT_TRUE(kept) << "the damaged bytes are moved aside, not overwritten";
+}
+
+TEST_F(CliTest, HelpVersionAndBadFlags)
+{
+    Result help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--game-dir", "--dev", "--help", "--version"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    Result version = Run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
+    EXPECT_EQ(Run("--frobnicate").status, 2);
+    EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
+}
+
+}  // namespace
