@@ -64,6 +64,12 @@ struct BackendOptions {
     int height = 960;
     std::string title = "escape";
     size_t textureBudgetBytes = 24u << 20;
+    std::string cacheDir;  // rasterised pictures kept between runs; empty: none
+    // The windowed backend draws in software unless asked for the GPU: a 2D
+    // scene at 20 frames per second that redraws only on change gains
+    // nothing from a GPU context, which costs tens of megabytes and a tenth
+    // of a second at start-up.
+    bool gpu = false;
 };
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);

@@ -108,21 +108,43 @@ int MixerAudio::Play(int source, const ClipData& clip, float volume, float pitch
     return ch;
 }
 
+void MixerAudio::Begin()
+{
+    if (begun_) return;
+    begun_ = true;
+    for (const Pending& p : pending_) {
+        float v = volumes_.count(p.source) ? volumes_[p.source] : p.volume;
+        if (p.loop) Stop(p.source);
+        Play(p.source, *p.clip, v, p.pitch, p.loop ? -1 : 0);
+    }
+    pending_.clear();
+}
+
 void MixerAudio::PlayOneShot(int source, const ClipData& clip, float volume, float pitch)
 {
     RecordingAudio::PlayOneShot(source, clip, volume, pitch);
+    if (!begun_) {
+        pending_.push_back({source, &clip, volume, pitch, false});
+        return;
+    }
     Play(source, clip, volume, pitch, 0);
 }
 
 void MixerAudio::PlayLoop(int source, const ClipData& clip, float volume, float pitch)
 {
     RecordingAudio::PlayLoop(source, clip, volume, pitch);
+    if (!begun_) {
+        std::erase_if(pending_, [&](const Pending& p) { return p.source == source && p.loop; });
+        pending_.push_back({source, &clip, volume, pitch, true});
+        return;
+    }
     Stop(source);
     Play(source, clip, volume, pitch, -1);
 }
 
 void MixerAudio::Stop(int source)
 {
+    std::erase_if(pending_, [&](const Pending& p) { return p.source == source; });
     if (!opened_) return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelSource_[ch] == source && Mix_Playing(ch)) Mix_HaltChannel(ch);
@@ -130,6 +152,7 @@ void MixerAudio::Stop(int source)
 
 void MixerAudio::SetVolume(int source, float volume)
 {
+    volumes_[source] = volume;
     if (!opened_) return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (channelSource_[ch] == source && Mix_Playing(ch)) Mix_Volume(ch, int(std::lround(volume * MIX_MAX_VOLUME)));

@@ -25,11 +25,14 @@ protected:
     std::vector<PlayRecord> plays_;
 };
 
-// Plays through SDL_mixer. The device is opened on the first sound rather
-// than at start-up, so the first frame is not kept waiting for it.
+// Plays through SDL_mixer. Opening the device and decoding the music take
+// longer than drawing the title, so sounds asked for before the first frame
+// has been shown wait until Begin(); the music then starts a moment late
+// instead of the picture.
 class MixerAudio : public RecordingAudio {
 public:
     explicit MixerAudio(std::string gameDir) : gameDir_(std::move(gameDir)) {}
+    void Begin();
     ~MixerAudio() override;
     void PlayOneShot(int source, const ClipData& clip, float volume, float pitch) override;
     void PlayLoop(int source, const ClipData& clip, float volume, float pitch) override;
@@ -42,6 +45,15 @@ private:
     Mix_Chunk* Chunk(const std::string& path, float pitch);
     int Play(int source, const ClipData& clip, float volume, float pitch, int loops);
 
+    struct Pending {
+        int source;
+        const ClipData* clip;
+        float volume, pitch;
+        bool loop;
+    };
+    std::vector<Pending> pending_;
+    bool begun_ = false;
+    std::map<int, float> volumes_;  // latest volume of each source
     std::string gameDir_;
     bool opened_ = false, failed_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -23,7 +23,7 @@ namespace {
 
 class SdlBackendBase : public Backend {
 public:
-    explicit SdlBackendBase(const BackendOptions& o) : drawer_(o.gameDir, o.textureBudgetBytes) {}
+    explicit SdlBackendBase(const BackendOptions& o) : drawer_(o.gameDir, o.textureBudgetBytes, o.cacheDir) {}
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
     bool FontHasGlyphs(const std::string& text, std::string* missing) override
     {
@@ -95,6 +95,7 @@ public:
     {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -105,8 +106,8 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
@@ -115,6 +116,8 @@ public:
     }
     void PollInput(InputFrame& in) override
     {
+        // Sound starts once the first picture is on screen.
+        if (last_) audio_.Begin();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {

@@ -2,8 +2,14 @@
 
 #include <SDL_image.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/files.h"
@@ -38,9 +44,119 @@ Uint32 NextCodePoint(const std::string& s, size_t& i)
     return cp;
 }
 
+// The disk cache of rasterised pictures. Rasterising a full-screen picture
+// takes tens of milliseconds; reading its pixels back takes well under one,
+// which is what lets the title appear at once from the second start on.
+// Entries are named by a hash of the layers' bytes and the pixel size, so an
+// edited picture or a new screen size simply misses. A damaged entry fails
+// its checks and is rasterised again; nothing here is precious.
+constexpr char kCacheMagic[8] = {'E', 'S', 'C', 'P', 'X', '0', '0', '1'};
+constexpr size_t kCacheBudgetBytes = 64u << 20;
+
+struct CacheHeader {
+    char magic[8];
+    uint32_t w, h;
+    uint64_t sum;
+};
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+uint64_t PixelSum(const void* pixels, size_t bytes)
+{
+    const uint32_t* p = static_cast<const uint32_t*>(pixels);
+    uint64_t a = 1, b = 0;
+    for (size_t i = 0; i < bytes / 4; ++i) {
+        a += p[i];
+        b += a;
+    }
+    return a ^ (b << 1);
+}
+
+// Keeps the cache folder under its budget by dropping the oldest entries.
+void TrimCache(const std::string& dir)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    struct Entry {
+        std::string path;
+        time_t mtime;
+        off_t size;
+    };
+    std::vector<Entry> entries;
+    size_t total = 0;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 3, 3, ".px") != 0) continue;
+        struct stat st;
+        std::string path = dir + "/" + name;
+        if (stat(path.c_str(), &st) != 0) continue;
+        entries.push_back({path, st.st_mtime, st.st_size});
+        total += size_t(st.st_size);
+    }
+    closedir(d);
+    if (total <= kCacheBudgetBytes) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.mtime < b.mtime; });
+    for (const Entry& e : entries) {
+        if (total <= kCacheBudgetBytes * 3 / 4) break;
+        if (unlink(e.path.c_str()) == 0) total -= size_t(e.size);
+    }
+}
+
 }  // namespace
 
-SdlDrawer::SdlDrawer(std::string gameDir, size_t budgetBytes) : gameDir_(std::move(gameDir)), budget_(budgetBytes) {}
+SdlDrawer::SdlDrawer(std::string gameDir, size_t budgetBytes, std::string cacheDir)
+    : gameDir_(std::move(gameDir)), budget_(budgetBytes), cacheDir_(std::move(cacheDir))
+{
+    if (!cacheDir_.empty()) mkdir(cacheDir_.c_str(), 0700);
+}
+
+SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h)
+{
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    CacheHeader head;
+    SDL_Surface* s = nullptr;
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    if (read(fd, &head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head.magic, kCacheMagic, 8) == 0 &&
+        head.w > 0 && head.h > 0 && head.w <= uint32_t(w) && head.h <= uint32_t(h)) {
+        bytes = size_t(head.w) * head.h * 4;
+        s = SDL_CreateRGBSurfaceWithFormat(0, int(head.w), int(head.h), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s && (s->pitch != int(head.w) * 4 || read(fd, s->pixels, bytes) != ssize_t(bytes) ||
+                  PixelSum(s->pixels, bytes) != head.sum)) {
+            SDL_FreeSurface(s);
+            s = nullptr;
+        }
+    }
+    close(fd);
+    return s;
+}
+
+void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s)
+{
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4) return;
+    CacheHeader head;
+    std::memcpy(head.magic, kCacheMagic, 8);
+    head.w = uint32_t(s->w);
+    head.h = uint32_t(s->h);
+    size_t bytes = size_t(s->w) * size_t(s->h) * 4;
+    head.sum = PixelSum(s->pixels, bytes);
+    std::string tmp = file + ".tmp";
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    bool ok = write(fd, &head, sizeof head) == ssize_t(sizeof head) &&
+              write(fd, s->pixels, bytes) == ssize_t(bytes);
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return;
+    }
+    TrimCache(cacheDir_);
+}
 
 SdlDrawer::~SdlDrawer()
 {
@@ -126,13 +242,8 @@ void SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h)
     }
 }
 
-SDL_Surface* SdlDrawer::Rasterise(const std::string& path, int w, int h)
+SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
 {
-    std::string data, err;
-    if (!files::Read(gameDir_, path, kMaxPictureBytes, data, err)) {
-        Problem("picture " + path + ": " + err);
-        return nullptr;
-    }
     SDL_Surface* s = nullptr;
     if (EndsWith(path, ".svg")) {
         std::string bad = CheckSvg(data);
@@ -166,11 +277,30 @@ SDL_Texture* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w
         *th = e->h;
         return e->texture;
     }
+    std::vector<std::string> data(sprite.layers.size());
+    uint64_t hash = Fnv(0xcbf29ce484222325ull, kCacheMagic, 8);
+    hash = Fnv(hash, &w, sizeof w);
+    hash = Fnv(hash, &h, sizeof h);
+    for (size_t i = 0; i < sprite.layers.size(); ++i) {
+        std::string err;
+        if (!files::Read(gameDir_, sprite.layers[i], kMaxPictureBytes, data[i], err))
+            Problem("picture " + sprite.layers[i] + ": " + err);
+        hash = Fnv(hash, sprite.layers[i].data(), sprite.layers[i].size() + 1);
+        hash = Fnv(hash, data[i].data(), data[i].size());
+    }
+    std::string cacheFile;
+    if (!cacheDir_.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%016llx.px", static_cast<unsigned long long>(hash));
+        cacheFile = cacheDir_ + name;
+    }
+    SDL_Surface* base = cacheFile.empty() ? nullptr : FromDiskCache(cacheFile, w, h);
+    bool fromCache = base != nullptr;
     // Layers share one canvas: the first sets the size, the rest are
     // blended over it.
-    SDL_Surface* base = nullptr;
-    for (const std::string& layer : sprite.layers) {
-        SDL_Surface* s = Rasterise(layer, w, h);
+    for (size_t i = 0; i < sprite.layers.size() && !fromCache; ++i) {
+        if (data[i].empty()) continue;
+        SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
         if (!s) continue;
         if (!base) {
             base = s;
@@ -182,6 +312,7 @@ SDL_Texture* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w
         SDL_FreeSurface(s);
     }
     if (!base) return nullptr;
+    if (!fromCache && !cacheFile.empty()) ToDiskCache(cacheFile, base);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, base);
     *tw = base->w;
     *th = base->h;
@@ -226,6 +357,13 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
 {
     SDL_Color col{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
     if (col.a == 0) return;
+    if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
+        Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
+        SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(r, &rect);
+        return;
+    }
     Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
     SDL_Vertex vert[4];
     for (int i = 0; i < 4; ++i) {

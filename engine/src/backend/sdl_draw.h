@@ -19,7 +19,8 @@ namespace engine {
 
 class SdlDrawer {
 public:
-    SdlDrawer(std::string gameDir, size_t budgetBytes);
+    // cacheDir: where rasterised pictures are kept between runs (empty: none).
+    SdlDrawer(std::string gameDir, size_t budgetBytes, std::string cacheDir = {});
     ~SdlDrawer();
     bool LoadFont(const std::string& relative, std::string& error);
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
@@ -37,15 +38,19 @@ private:
     void DrawObject(SDL_Renderer* r, const Object& o, const View& view);
     SDL_Texture* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h, int* tw, int* th);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
-    SDL_Surface* Rasterise(const std::string& path, int w, int h);
+    SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);
     TTF_Font* Font(int px);
     void Keep(const std::string& key, SDL_Texture* t, int w, int h);
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
 
+    SDL_Surface* FromDiskCache(const std::string& file, int w, int h);
+    void ToDiskCache(const std::string& file, SDL_Surface* s);
+
     std::string gameDir_;
     size_t budget_;
+    std::string cacheDir_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> order_;  // most recently used first

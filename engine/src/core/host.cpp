@@ -36,7 +36,7 @@ constexpr double kHeadlessStep = 1.0 / 20;
 struct Options {
     bool headless = false;
     std::string play, shots = ".", dataDir, gameDir;
-    bool dev = false, timing = false;
+    bool dev = false, timing = false, gpu = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
@@ -55,6 +55,7 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --size WxH         window or image size in pixels (default 540x960; headless 1080x1920)\n"
                  "  --frames N         quit after N frames\n"
                  "  --timing           print the time from start to the first drawn frame\n"
+                 "  --gpu              draw the window with the GPU instead of in software\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot\n"
                  "  --help             this list\n"
                  "  --version          the version\n",
@@ -89,6 +90,8 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             o.dev = true;
         } else if (a == "--timing") {
             o.timing = true;
+        } else if (a == "--gpu") {
+            o.gpu = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
                    a == "--frames") {
             if (!(v = value(a.c_str()))) {
@@ -257,6 +260,7 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
+    if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
     double last = backend.Now();
     bool reported = false;
     for (long n = 0; o.frames < 0 || n < o.frames; ++n) {
@@ -293,9 +297,12 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
+    bo.gpu = o.gpu;
+    bo.cacheDir = o.dataDir + "/raster-cache";
     std::string error;
     std::unique_ptr<Backend> backend =
         o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);
+    if (o.timing) std::printf("backend ready %.1f ms after start\n", MillisSinceStart());
     if (!backend) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;

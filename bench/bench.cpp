@@ -1,0 +1,367 @@
+// The speed and memory figures we track, each printed next to its aim:
+//   1. process start to the first drawn frame (the built `escape`, as a child)
+//   2. scene load (Runtime::Start: load, creation and start phases)
+//   3. one headless frame, redrawn and still, at two screen sizes
+//   4. CPU used over 10 s of a still screen paced at the game's frame rate
+//   5. peak memory of the game as a child process (ru_maxrss via wait4)
+//   6. a save-store flush beside a bare write of the same size
+// Figures never fail the run: the exit status is non-zero only when
+// something could not be run at all. Run with `make bench` (or
+// build/escape_bench after building the escape_bench target).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/store.h"
+#include "registry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// Nearest-rank percentile; p = 50 is the median.
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t rank = size_t(std::ceil(p / 100.0 * double(v.size())));
+    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+}
+double Median(const std::vector<double>& v) { return Percentile(v, 50); }
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+void Figure(const char* what, double value, const char* unit, const char* aim)
+{
+    std::printf("%-44s %9.2f %-3s  (%s)\n", what, value, unit, aim);
+    std::fflush(stdout);
+}
+void Note(const std::string& text) { std::printf("    %s\n", text.c_str()); }
+
+// A fresh folder under the system's temp folder, removed afterwards.
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "escape-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path = pattern;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct ChildRun {
+    std::string out;  // what it printed on stdout
+    double wallMs = 0;
+    long maxRssKb = 0;
+};
+
+// fork/exec of the game with its stdout captured; the clock runs from just
+// before fork to the reap, so it includes exec, dynamic linking and exit.
+ChildRun RunGame(const std::vector<std::string>& args)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    std::vector<char*> argv{const_cast<char*>(ESCAPE_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ChildRun run;
+    Clock::time_point start = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        execv(ESCAPE_BINARY, argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) run.out.append(buf, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
+    run.wallMs = MsSince(start);
+    run.maxRssKb = usage.ru_maxrss;  // kilobytes on Linux
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(std::string("escape failed (status ") + std::to_string(status) + ")");
+    return run;
+}
+
+// The first start after installing rasterises the title's pictures; later
+// starts read them back from the raster cache in the data folder. Both are
+// reported: "first start" uses a new data folder each run, "later starts"
+// one shared folder whose cache the first run filled.
+void FirstFrame(bool windowed, int runs)
+{
+    std::string kind = windowed ? "windowed" : "headless";
+    const char* aim = "aim: < 50 ms";
+    TempDir shared;
+    for (bool warm : {false, true}) {
+        std::vector<double> drawn, wall;
+        for (int i = 0; i < runs + (warm ? 1 : 0); ++i) {
+            TempDir fresh;
+            std::vector<std::string> args{"--frames", "1", "--timing", "--size", "540x960", "--data-dir",
+                                          warm ? shared.path : fresh.path};
+            if (!windowed) args.insert(args.begin(), "--headless");
+            ChildRun run = RunGame(args);
+            if (warm && i == 0) continue;  // fills the shared cache
+            double ms = 0;
+            size_t at = run.out.find("first frame drawn ");
+            if (at == std::string::npos || std::sscanf(run.out.c_str() + at, "first frame drawn %lf ms", &ms) != 1)
+                throw std::runtime_error("escape --timing printed no first-frame line");
+            drawn.push_back(ms);
+            wall.push_back(run.wallMs);
+        }
+        std::string when = warm ? "later starts" : "first start";
+        Figure(("first frame, " + kind + ", " + when + " median").c_str(), Median(drawn), "ms", aim);
+        Figure(("first frame, " + kind + ", " + when + " max").c_str(), Max(drawn), "ms", aim);
+        Figure(("whole run, " + kind + ", " + when + " (fork -> exit)").c_str(), Median(wall), "ms",
+               "no aim; includes exec and exit");
+    }
+}
+
+std::unique_ptr<engine::Backend> Headless(int w, int h)
+{
+    engine::BackendOptions bo;
+    bo.gameDir = ESCAPE_DATA_DIR;
+    bo.width = w;
+    bo.height = h;
+    std::string error;
+    auto backend = engine::MakeHeadlessBackend(bo, error);
+    if (!backend) throw std::runtime_error("headless backend: " + error);
+    return backend;
+}
+
+// One started game on a headless backend, with its own save folder.
+struct Game {
+    TempDir data;
+    engine::Registry registry;
+    std::unique_ptr<engine::Backend> backend;
+    std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::Runtime> runtime;
+
+    Game(int w, int h) : backend(Headless(w, h))
+    {
+        RegisterControllers(registry);
+        store = std::make_unique<engine::Store>(data.path);
+        engine::RuntimeOptions ro;
+        ro.gameDir = ESCAPE_DATA_DIR;
+        ro.dataDir = data.path;
+        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
+        std::string error;
+        if (!runtime->Start(error)) throw std::runtime_error("scene start: " + error);
+        Frames(1);
+    }
+    ~Game() { runtime->Quit(); }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 20);
+    }
+    void Tap(const char* path)
+    {
+        engine::TapResult r = runtime->TapObject(path);
+        if (!r.ok) throw std::runtime_error(std::string("cannot tap ") + path + ": " + r.why);
+        Frames(1);
+    }
+};
+
+void SceneLoad(int runs)
+{
+    engine::Registry registry;
+    RegisterControllers(registry);
+    auto backend = Headless(540, 960);
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        TempDir data;
+        engine::Store store(data.path);
+        engine::RuntimeOptions ro;
+        ro.gameDir = ESCAPE_DATA_DIR;
+        ro.dataDir = data.path;
+        engine::Runtime runtime(ro, registry, store, *backend);
+        std::string error;
+        Clock::time_point t = Clock::now();
+        if (!runtime.Start(error)) throw std::runtime_error("scene start: " + error);
+        ms.push_back(MsSince(t));
+    }
+    Figure("scene load (Runtime::Start) median", Median(ms), "ms", "no aim; part of the first frame's 50 ms");
+}
+
+void FrameTimes(int w, int h, int frames)
+{
+    Game game(w, h);
+    game.Tap("Title/Continue");
+    game.Frames(110);  // let the title's veil finish lifting
+    std::vector<double> redraw, still;
+    uint64_t draws = game.runtime->DrawCount();
+    for (int i = 0; i < frames; ++i) {
+        // Turning to the next wall changes what is on screen every frame.
+        if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
+        Clock::time_point t = Clock::now();
+        game.runtime->Frame(1.0 / 20);
+        redraw.push_back(MsSince(t) * 1000);
+    }
+    uint64_t redrawn = game.runtime->DrawCount() - draws;
+    draws = game.runtime->DrawCount();
+    for (int i = 0; i < frames; ++i) {
+        Clock::time_point t = Clock::now();
+        game.runtime->Frame(1.0 / 20);
+        still.push_back(MsSince(t) * 1000);
+    }
+    uint64_t stillDrawn = game.runtime->DrawCount() - draws;
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    Figure(("frame with redraw, " + size + " median").c_str(), Median(redraw), "us", "no aim; budget 50000 us at 20 fps");
+    Figure(("frame, still screen, " + size + " median").c_str(), Median(still), "us", "no aim; should draw nothing");
+    if (redrawn != uint64_t(frames) || stillDrawn != 0)
+        Note("drew " + std::to_string(redrawn) + " of " + std::to_string(frames) + " changing frames and " +
+             std::to_string(stillDrawn) + " of " + std::to_string(frames) + " still ones");
+}
+
+double CpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void StillCpu(double seconds)
+{
+    Game game(540, 960);
+    game.Frames(110);  // the title screen, once its veil has lifted
+    int fps = game.runtime->TargetFrameRate();
+    uint64_t draws = game.runtime->DrawCount();
+    double cpu = CpuSeconds();
+    Clock::time_point start = Clock::now(), next = start;
+    auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    long frames = 0;
+    while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
+        game.runtime->Frame(1.0 / fps);
+        ++frames;
+        next += step;
+        std::this_thread::sleep_until(next);
+    }
+    double wall = MsSince(start) / 1000;
+    double used = CpuSeconds() - cpu;
+    Figure("CPU on a still screen, 10 s paced", 100 * used / wall, "%", "aim: almost none, < 1 % of a core");
+    Note(std::to_string(frames) + " frames at " + std::to_string(fps) + " fps, " +
+         std::to_string(game.runtime->DrawCount() - draws) + " drawn (should be 0)");
+}
+
+void PeakMemory()
+{
+    {
+        TempDir data;
+        ChildRun run = RunGame({"--headless", "--frames", "200", "--size", "540x960", "--data-dir", data.path});
+        Figure("peak memory, title, 200 frames", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
+    }
+    TempDir data;
+    std::string script = data.path + "/walls.play";
+    {
+        std::ofstream out(script);
+        out << "tap Title/Continue\n";
+        for (int i = 0; i < 4; ++i) out << "tap Play/UI/RightButton\n";
+        out << "tap Play/UI/SettingsButton\nwait 1\n";
+        if (!out) throw std::runtime_error("cannot write " + script);
+    }
+    ChildRun run = RunGame({"--headless", "--play", script, "--size", "540x960", "--data-dir", data.path + "/save"});
+    Figure("peak memory, four walls + settings", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
+}
+
+// The same durable-write steps without the store's bookkeeping (no folder
+// fsync, no checksum), so the difference is the store's own cost.
+double BareWrite(const std::string& dir, const std::string& buffer)
+{
+    std::string tmp = dir + "/bare.tmp", final = dir + "/bare.save";
+    Clock::time_point t = Clock::now();
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::runtime_error("open " + tmp + " failed");
+    if (write(fd, buffer.data(), buffer.size()) != ssize_t(buffer.size())) throw std::runtime_error("write failed");
+    if (fsync(fd) != 0) throw std::runtime_error("fsync failed");
+    close(fd);
+    if (rename(tmp.c_str(), final.c_str()) != 0) throw std::runtime_error("rename failed");
+    return MsSince(t);
+}
+
+void StoreFlush(int count)
+{
+    // The game's 22 keys: sixteen items, the sphinx tablet, the four
+    // room-state flags and the title's reset flag.
+    const char* keys[] = {"KnifeSave",    "BioSave",        "DriverSave",     "EmojiSave", "LighterSave", "KeyRedSave",
+                          "KeyBlueSave",  "HummerSave",     "AngoSave",       "ICcardSave", "Earring1Save", "Earring2Save",
+                          "MukiHintSave", "CrossPaperSave", "CrossArrowSave", "CatSave",   "SfiSave",     "IsGet",
+                          "IsCut",        "LeftEar",        "RightEar",       "ResetFlag"};
+    TempDir dir;
+    engine::Store store(dir.path + "/save");
+    for (const char* k : keys) store.SetInt(k, 1);
+    if (!store.Flush()) throw std::runtime_error("first flush failed");
+    std::vector<double> flush, bare;
+    for (int i = 0; i < count; ++i) {
+        store.SetInt(keys[i % 22], 2 + i);  // a flush with nothing changed writes nothing
+        Clock::time_point t = Clock::now();
+        if (!store.Flush()) throw std::runtime_error("flush failed");
+        flush.push_back(MsSince(t));
+    }
+    uintmax_t bytes = 0;
+    for (const char* name : {"progress.0.save", "progress.1.save"}) {
+        std::error_code ec;
+        uintmax_t size = fs::file_size(dir.path + "/save/" + name, ec);
+        if (!ec) bytes = std::max(bytes, size);
+    }
+    if (bytes == 0) throw std::runtime_error("no save file after flushing");
+    std::string buffer(bytes, 'x');
+    for (int i = 0; i < count; ++i) bare.push_back(BareWrite(dir.path, buffer));
+    std::string size = " (" + std::to_string(bytes) + " B)";
+    Figure(("store flush, one key changed" + size + " median").c_str(), Median(flush), "ms", "no aim; vs bare write below");
+    Figure("store flush, one key changed p95", Percentile(flush, 95), "ms", "no aim");
+    Figure("bare open+write+fsync+close+rename median", Median(bare), "ms", "for comparison");
+    Figure("bare open+write+fsync+close+rename p95", Percentile(bare, 95), "ms", "for comparison");
+}
+
+}  // namespace
+
+int main()
+{
+    engine::log::SetEcho(false);
+    try {
+        FirstFrame(false, 15);
+        if (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
+            FirstFrame(true, 15);
+        else
+            Note("windowed first frame skipped: no X display (DISPLAY is not set)");
+        SceneLoad(20);
+        FrameTimes(540, 960, 60);
+        FrameTimes(1080, 1920, 60);
+        StillCpu(10);
+        PeakMemory();
+        StoreFlush(200);
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "escape_bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
