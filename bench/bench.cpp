@@ -284,7 +284,7 @@ void PeakMemory()
         std::ofstream out(script);
         out << "tap Title/Continue\n";
         for (int i = 0; i < 4; ++i) out << "tap Play/UI/RightButton\n";
-        out << "tap Play/UI/SettingsButton\nwait 1\n";
+        out << "tap Play/UI/MenuButton\ntap Menu/Card/Settings\nwait 1\n";
         if (!out) throw std::runtime_error("cannot write " + script);
     }
     ChildRun run = RunGame({"--headless", "--play", script, "--size", "540x960", "--data-dir", data.path + "/save"});

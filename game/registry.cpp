@@ -2,6 +2,13 @@
 
 #include "inventory/ItemController.h"
 #include "navigation/RoomChanges.h"
+#include "rooms/room1/CabinetController.h"
+#include "rooms/room1/DoorPWController.h"
+#include "rooms/room1/Room1Change.h"
+#include "rooms/room4/CardReaderController.h"
+#include "rooms/room4/Room4Change.h"
+#include "shell/FadeController.h"
+#include "shell/MenuController.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 #include "shell/ScreenShot.h"
@@ -15,4 +22,11 @@ void RegisterControllers(engine::Registry& r)
     r.Add<ScreenShot>("ScreenShot");
     r.Add<ItemController>("ItemController");
     r.Add<RoomChanges>("RoomChanges");
+    r.Add<FadeController>("FadeController");
+    r.Add<MenuController>("MenuController");
+    r.Add<Room1Change>("Room1Change");
+    r.Add<CabinetController>("CabinetController");
+    r.Add<DoorPWController>("DoorPWController");
+    r.Add<Room4Change>("Room4Change");
+    r.Add<CardReaderController>("CardReaderController");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/store.h"
 #include "inventory/ItemController.h"
+#include "rooms/room1/Room1Change.h"
 #include "shell/SaveController.h"
 
 void TittleContoller::OnStart()
@@ -100,6 +101,7 @@ void TittleContoller::Describe(engine::Schema<TittleContoller>& s)
     s.field("inter", &C::inter);
     s.field("saveController", &C::saveController);
     s.field("itemController", &C::itemController);
+    s.field("room1Change", &C::room1Change);
     s.field("flag", &C::flag);
     s.field("fadePanel", &C::fadePanel);
     s.field("fadeImage", &C::fadeImage);

@@ -112,7 +112,8 @@ TEST_F(SceneTextTest, DrawingTheWholeGameReportsNoProblem)
     Open();
     Continue();
     for (int i = 0; i < 4; ++i) Tap("Play/UI/RightButton");
-    Tap("Play/UI/SettingsButton");
+    Tap("Play/UI/MenuButton");
+    Tap("Menu/Card/Settings");
     Frames(2);
     for (const std::string& line : engine::log::Lines()) ADD_FAILURE() << line;
 }

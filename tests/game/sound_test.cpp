@@ -46,7 +46,8 @@ TEST_F(SoundTest, SlidersSetTheVolumesFromTheNextFrame)
 {
     Open();
     Continue();
-    Tap("Play/UI/SettingsButton");
+    Tap("Play/UI/MenuButton");
+    Tap("Menu/Card/Settings");
     ASSERT_TRUE(Shown("Settings"));
     auto& se = Controller<SEController>("SEController");
     EXPECT_FLOAT_EQ(se.audioSource->Volume(), 0.8f);

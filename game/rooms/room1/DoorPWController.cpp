@@ -1,0 +1,61 @@
+#include "rooms/room1/DoorPWController.h"
+
+#include "engine/log.h"
+#include "shell/FadeController.h"
+#include "shell/SaveController.h"
+
+void DoorPWController::OnFrame()
+{
+    if (flag || answer != target) return;
+    engine::log::Info("OK!!!");
+    flag = true;
+    engine().Invoke(*this, "Clear", 0.3);
+}
+
+// The raised face is hidden for a tenth of a second: the pressed face
+// beneath shows through.
+void DoorPWController::WhiteClick()
+{
+    answer += "W";
+    WhiteBack->Hide();
+    engine().Invoke(*this, "WhiteReturn", 0.1);
+}
+
+void DoorPWController::WhiteReturn() { WhiteBack->Show(); }
+
+void DoorPWController::BlackClick()
+{
+    answer += "B";
+    BlackBack->Hide();
+    engine().Invoke(*this, "BlackReturn", 0.1);
+}
+
+void DoorPWController::BlackReturn() { BlackBack->Show(); }
+
+void DoorPWController::Reset() { answer.clear(); }
+
+void DoorPWController::Clear()
+{
+    saveController->UseCrossArrow();
+    saveController->UseCrossPaper();
+    fadeController->Call();
+}
+
+void DoorPWController::Describe(engine::Schema<DoorPWController>& s)
+{
+    using C = DoorPWController;
+    s.field("pwBlack", &C::pwBlack);
+    s.field("pwWhite", &C::pwWhite);
+    s.field("BlackBack", &C::BlackBack);
+    s.field("WhiteBack", &C::WhiteBack);
+    s.field("answer", &C::answer);
+    s.field("fadeController", &C::fadeController);
+    s.field("saveController", &C::saveController);
+    s.field("target", &C::target);
+    s.op("WhiteClick", &C::WhiteClick);
+    s.op("WhiteReturn", &C::WhiteReturn);
+    s.op("BlackClick", &C::BlackClick);
+    s.op("BlackReturn", &C::BlackReturn);
+    s.op("Reset", &C::Reset);
+    s.op("Clear", &C::Clear);
+}

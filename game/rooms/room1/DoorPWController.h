@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "engine/controller.h"
+
+class FadeController;
+class SaveController;
+
+// The exit door's lock: a white and a black button pressed in the order the
+// paper hint and the arrow sheet show together. The presses pile up as
+// letters ("W", "B") until the clear control empties them; the first frame
+// they equal the target, the door opens (0.3 s later) and the ending begins.
+class DoorPWController : public engine::Controller {
+public:
+    engine::Object* pwBlack = nullptr;
+    engine::Object* pwWhite = nullptr;
+    engine::Object* BlackBack = nullptr;
+    engine::Object* WhiteBack = nullptr;
+    std::string answer;
+
+private:
+    bool flag = false;
+
+public:
+    FadeController* fadeController = nullptr;
+    SaveController* saveController = nullptr;
+    // The lock's target, a scene setting that must agree with the clue sheets.
+    std::string target = "WWWBBBWWWBB";
+
+    void WhiteClick();
+    void WhiteReturn();
+    void BlackClick();
+    void BlackReturn();
+    void Reset();
+    void Clear();
+
+    void OnFrame() override;
+
+    static void Describe(engine::Schema<DoorPWController>& s);
+};

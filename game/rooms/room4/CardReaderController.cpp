@@ -1,0 +1,42 @@
+#include "rooms/room4/CardReaderController.h"
+
+#include "inventory/ItemController.h"
+#include "shell/SEController.h"
+#include "shell/SaveController.h"
+
+// Only the opened state comes back after a restart, not the picture: the
+// reader then looks closed but shows the tablet at the first tap.
+void CardReaderController::OnStart()
+{
+    if (saveController->flagICcardSave == 2) flagInt = true;
+}
+
+void CardReaderController::Click()
+{
+    if (flagInt) {
+        expandSfi->Show();
+        sEController->Click2();
+        return;
+    }
+    if (!itemController->isICcard) return;
+    saveController->UseICcard();
+    itemController->UseICcard();
+    cardReader->SetSprite(openCabinet);
+    sEController->OpenDoor();
+    flagInt = true;
+}
+
+void CardReaderController::Back() { expandSfi->Hide(); }
+
+void CardReaderController::Describe(engine::Schema<CardReaderController>& s)
+{
+    using C = CardReaderController;
+    s.field("cardReader", &C::cardReader);
+    s.field("openCabinet", &C::openCabinet);
+    s.field("itemController", &C::itemController);
+    s.field("expandSfi", &C::expandSfi);
+    s.field("sEController", &C::sEController);
+    s.field("saveController", &C::saveController);
+    s.op("Click", &C::Click);
+    s.op("Back", &C::Back);
+}

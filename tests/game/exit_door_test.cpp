@@ -1,0 +1,114 @@
+// The exit door's lock and the ending it leads to.
+#include "rooms/room1/DoorPWController.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using testing_support::GameTest;
+
+class ExitDoorTest : public GameTest {
+public:
+    void OpenLock()
+    {
+        Saved({{"CrossPaperSave", 1}, {"CrossArrowSave", 1}});
+        Open();
+        Continue();
+        Tap("Play/Rooms/Room1/Wall/DoorSpot");
+        Tap("Play/Rooms/Room1/DoorPanel/LockSpot");
+        ASSERT_TRUE(Shown("Play/Rooms/Room1/DoorLock"));
+    }
+    // Presses the buttons as the letters say, a third of a second apart.
+    void Press(const std::string& letters)
+    {
+        for (char c : letters) {
+            Tap(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
+            Seconds(0.3);
+        }
+    }
+    bool DoorOpen() { return Shown("Play/Rooms/Room1/Wall/WayOut"); }
+    long OkLines()
+    {
+        const auto& lines = engine::log::Lines();
+        return std::count(lines.begin(), lines.end(), "OK!!!");
+    }
+};
+
+TEST_F(ExitDoorTest, AWrongPressSpoilsTheSequenceUntilStartingOver)
+{
+    OpenLock();
+    Press("B");
+    Press("WWWBBBWWWBB");
+    Seconds(1);
+    EXPECT_FALSE(DoorOpen());
+    EXPECT_TRUE(Shown("Play/Rooms/Room1/DoorLock"));
+
+    Tap("Play/Rooms/Room1/DoorLock/StartOver");
+    Press("WWWBBBWWWB");
+    Tap("Play/Rooms/Room1/DoorLock/Black");  // the last press matches
+    Seconds(0.2);
+    EXPECT_FALSE(DoorOpen()) << "the door waits 0.3 s after the match";
+    Seconds(0.15);
+    EXPECT_TRUE(DoorOpen());
+    EXPECT_EQ(OkLines(), 1);
+    EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall")) << "back at the wall";
+    EXPECT_FALSE(Shown("Play/Rooms/Room1/Wall/DoorSpot"));
+    EXPECT_EQ(At("Play/Rooms/Room1/Wall/Door").image()->GetSprite().Describe(), "pictures/room1/door_open.svg");
+    EXPECT_TRUE(Shown("Play/UI/LeftButton"));
+    EXPECT_EQ(store->GetInt("CrossPaperSave"), 2);
+    EXPECT_EQ(store->GetInt("CrossArrowSave"), 2);
+}
+
+TEST_F(ExitDoorTest, APressShowsThePushedButtonForATenthOfASecond)
+{
+    OpenLock();
+    Tap("Play/Rooms/Room1/DoorLock/White");
+    EXPECT_FALSE(At("Play/Rooms/Room1/DoorLock/White/Face").IsShown());
+    Tap("Play/Rooms/Room1/DoorLock/White");  // again within the tenth
+    Frames(2);
+    EXPECT_TRUE(At("Play/Rooms/Room1/DoorLock/White/Face").IsShown());
+    EXPECT_EQ(Controller<DoorPWController>("DoorPWController").answer, "WW");
+}
+
+TEST_F(ExitDoorTest, WalkingOutFadesToWhiteThenShowsTheEnding)
+{
+    OpenLock();
+    Press("WWWBBBWWWBB");
+    Seconds(0.5);
+    ASSERT_TRUE(DoorOpen());
+    Tap("Play/Rooms/Room1/Wall/WayOut");
+    EXPECT_TRUE(Shown("Ending"));
+    EXPECT_FALSE(Shown("Play/UI/MenuButton")) << "no menu during the ending";
+    EXPECT_FALSE(TryTap("Play/UI/LeftButton").ok) << "the white veil covers the rooms";
+    Frames(99);
+    EXPECT_FALSE(Shown("Ending/ClearText1"));
+    EXPECT_FALSE(Shown("Ending/GoTitle"));
+    Frames(1);  // the 101st fade frame
+    EXPECT_GE(At("Ending/White").image()->GetColor().a, 1.0f) << "fully white";
+    EXPECT_TRUE(Shown("Ending/ClearText1"));
+    EXPECT_TRUE(Shown("Ending/ClearText2"));
+
+    Tap("Ending/GoTitle");
+    EXPECT_TRUE(Shown("Title"));
+    EXPECT_FALSE(Shown("Ending"));
+    EXPECT_FALSE(Shown("Play/UI"));
+    EXPECT_TRUE(Shown("Play/Inter"));
+    EXPECT_EQ(store->GetInt("ResetFlag"), 0);
+
+    Restart();  // nothing of the escape is kept: the door is shut again
+    Continue();
+    EXPECT_FALSE(DoorOpen());
+    EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall/DoorSpot"));
+    EXPECT_TRUE(At("Play/UI/ItemBar/Slot1/Picture").image()->GetSprite().IsNone()) << "paper hint used up";
+    EXPECT_TRUE(At("Play/UI/ItemBar/Slot3/Picture").image()->GetSprite().IsNone()) << "arrow sheet used up";
+}
+
+TEST_F(ExitDoorTest, BackFromTheLockGoesStraightToTheWall)
+{
+    OpenLock();
+    Tap("Play/Rooms/Room1/BackButton");
+    EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall"));
+    EXPECT_FALSE(Shown("Play/Rooms/Room1/DoorPanel"));
+    EXPECT_FALSE(Shown("Play/Rooms/Room1/BackButton"));
+}
+
+}  // namespace
