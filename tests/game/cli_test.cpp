@@ -90,6 +90,14 @@ expect store ResetFlag 0
     EXPECT_TRUE(fs::file_size(work.Path() + "/after.png") > 1000);
 }
 
+TEST_F(CliTest, TheFirstStretchScriptPlaysThrough)
+{
+    Result r = Run("--headless --size 216x384 --play " + std::string(ESCAPE_SOURCE_DIR) +
+                   "/tests/scripts/first_stretch.play --data-dir " + saves.Path() + " --shots " + work.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(work.Path() + "/14-cactus.png"));
+}
+
 TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
 {
     struct Case {
