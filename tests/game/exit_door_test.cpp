@@ -93,6 +93,8 @@ TEST_F(ExitDoorTest, WalkingOutFadesToWhiteThenShowsTheEnding)
     EXPECT_FALSE(Shown("Play/UI"));
     EXPECT_TRUE(Shown("Play/Inter"));
     EXPECT_EQ(store->GetInt("ResetFlag"), 0);
+    Continue();
+    EXPECT_TRUE(Shown("Play/UI/MenuButton")) << "playing on after the ending, the menu is back";
 
     Restart();  // nothing of the escape is kept: the door is shut again
     Continue();
