@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,14 +51,45 @@ Uint32 NextCodePoint(const std::string& s, size_t& i)
 // Entries are named by a hash of the layers' bytes and the pixel size, so an
 // edited picture or a new screen size simply misses. A damaged entry fails
 // its checks and is rasterised again; nothing here is precious.
-constexpr char kCacheMagic[8] = {'E', 'S', 'C', 'P', 'X', '0', '0', '1'};
+constexpr char kCacheMagic[8] = {'E', 'S', 'C', 'P', 'X', '0', '0', '2'};
 constexpr size_t kCacheBudgetBytes = 64u << 20;
 
 struct CacheHeader {
     char magic[8];
-    uint32_t w, h;
+    uint32_t fullW, fullH;  // the whole picture
+    int32_t x, y;           // where the stored part lies in it
+    uint32_t w, h;          // the stored part
     uint64_t sum;
 };
+
+// Most layers are mostly transparent (a door over a wall, an icon in a
+// frame): textures keep only the bounding box of what is drawn.
+SDL_Rect OpaquePart(const SDL_Surface* s)
+{
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    }
+    if (x1 < 0) return {0, 0, 1, 1};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
+{
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_Rect src = part;
+    SDL_BlitSurface(s, &src, out, nullptr);
+    return out;
+}
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n)
 {
@@ -115,16 +147,18 @@ SdlDrawer::SdlDrawer(std::string gameDir, size_t budgetBytes, std::string cacheD
     if (!cacheDir_.empty()) mkdir(cacheDir_.c_str(), 0700);
 }
 
-SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h)
+SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part)
 {
     int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     CacheHeader head;
     SDL_Surface* s = nullptr;
-    size_t bytes = size_t(w) * size_t(h) * 4;
-    if (read(fd, &head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head.magic, kCacheMagic, 8) == 0 &&
-        head.w > 0 && head.h > 0 && head.w <= uint32_t(w) && head.h <= uint32_t(h)) {
-        bytes = size_t(head.w) * head.h * 4;
+    bool sane = read(fd, &head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head.magic, kCacheMagic, 8) == 0 &&
+                head.fullW > 0 && head.fullH > 0 && head.fullW <= uint32_t(w) && head.fullH <= uint32_t(h) &&
+                head.w > 0 && head.h > 0 && head.x >= 0 && head.y >= 0 && head.x + head.w <= head.fullW &&
+                head.y + head.h <= head.fullH;
+    if (sane) {
+        size_t bytes = size_t(head.w) * head.h * 4;
         s = SDL_CreateRGBSurfaceWithFormat(0, int(head.w), int(head.h), 32, SDL_PIXELFORMAT_ARGB8888);
         if (s && (s->pitch != int(head.w) * 4 || read(fd, s->pixels, bytes) != ssize_t(bytes) ||
                   PixelSum(s->pixels, bytes) != head.sum)) {
@@ -133,20 +167,31 @@ SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h)
         }
     }
     close(fd);
+    if (s) {
+        *fullW = int(head.fullW);
+        *fullH = int(head.fullH);
+        *part = {head.x, head.y, int(head.w), int(head.h)};
+    }
     return s;
 }
 
-void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s)
+void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part)
 {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4) return;
     CacheHeader head;
     std::memcpy(head.magic, kCacheMagic, 8);
+    head.fullW = uint32_t(fullW);
+    head.fullH = uint32_t(fullH);
+    head.x = part.x;
+    head.y = part.y;
     head.w = uint32_t(s->w);
     head.h = uint32_t(s->h);
     size_t bytes = size_t(s->w) * size_t(s->h) * 4;
     head.sum = PixelSum(s->pixels, bytes);
     std::string tmp = file + ".tmp";
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ENOENT && mkdir(cacheDir_.c_str(), 0700) == 0)  // the data folder came after us
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
     bool ok = write(fd, &head, sizeof head) == ssize_t(sizeof head) &&
               write(fd, s->pixels, bytes) == ssize_t(bytes);
@@ -226,20 +271,24 @@ SdlDrawer::Entry* SdlDrawer::Lookup(const std::string& key)
     return &it->second;
 }
 
-void SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h)
+SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part)
 {
-    size_t bytes = size_t(w) * size_t(h) * 4;
+    size_t bytes = size_t(part.w) * size_t(part.h) * 4;
     order_.push_front(key);
-    cache_[key] = Entry{t, w, h, bytes, order_.begin()};
+    Entry& kept = cache_[key] = Entry{t, w, h, part, bytes, order_.begin()};
     bytes_ += bytes;
+    // Room for a ring of walls and the interface at any screen size, so
+    // turning through the rooms never rasterises the same wall twice.
+    size_t budget = std::max(budget_, 4 * screenBytes_);
     // Evict least recently used pictures, but never the one just made.
-    while (bytes_ > budget_ && order_.size() > 1) {
+    while (bytes_ > budget && order_.size() > 1) {
         auto victim = cache_.find(order_.back());
         bytes_ -= victim->second.bytes;
         SDL_DestroyTexture(victim->second.texture);
         cache_.erase(victim);
         order_.pop_back();
     }
+    return &kept;
 }
 
 SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
@@ -267,16 +316,12 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
     return c;
 }
 
-SDL_Texture* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w, int h, int* tw, int* th)
+const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w, int h)
 {
     w = std::clamp(w, 1, kMaxTextureSide);
     h = std::clamp(h, 1, kMaxTextureSide);
     std::string key = "P" + std::to_string(w) + "x" + std::to_string(h) + ":" + sprite.label;
-    if (Entry* e = Lookup(key)) {
-        *tw = e->w;
-        *th = e->h;
-        return e->texture;
-    }
+    if (Entry* e = Lookup(key)) return e;
     std::vector<std::string> data(sprite.layers.size());
     uint64_t hash = Fnv(0xcbf29ce484222325ull, kCacheMagic, 8);
     hash = Fnv(hash, &w, sizeof w);
@@ -294,33 +339,45 @@ SDL_Texture* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w
         std::snprintf(name, sizeof name, "/%016llx.px", static_cast<unsigned long long>(hash));
         cacheFile = cacheDir_ + name;
     }
-    SDL_Surface* base = cacheFile.empty() ? nullptr : FromDiskCache(cacheFile, w, h);
-    bool fromCache = base != nullptr;
-    // Layers share one canvas: the first sets the size, the rest are
-    // blended over it.
-    for (size_t i = 0; i < sprite.layers.size() && !fromCache; ++i) {
-        if (data[i].empty()) continue;
-        SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
-        if (!s) continue;
-        if (!base) {
-            base = s;
-            continue;
+    int fullW = 0, fullH = 0;
+    SDL_Rect part{};
+    SDL_Surface* kept = cacheFile.empty() ? nullptr : FromDiskCache(cacheFile, w, h, &fullW, &fullH, &part);
+    if (!kept) {
+        // Layers share one canvas: the first sets the size, the rest are
+        // blended over it.
+        SDL_Surface* base = nullptr;
+        for (size_t i = 0; i < sprite.layers.size(); ++i) {
+            if (data[i].empty()) continue;
+            SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
+            if (!s) continue;
+            if (!base) {
+                base = s;
+                continue;
+            }
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+            SDL_Rect dst{0, 0, base->w, base->h};
+            SDL_BlitScaled(s, nullptr, base, &dst);
+            SDL_FreeSurface(s);
         }
-        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
-        SDL_Rect dst{0, 0, base->w, base->h};
-        SDL_BlitScaled(s, nullptr, base, &dst);
-        SDL_FreeSurface(s);
+        if (!base) return nullptr;
+        fullW = base->w;
+        fullH = base->h;
+        part = OpaquePart(base);
+        if (part.w * part.h < fullW * fullH * 9 / 10) {
+            kept = CopyPart(base, part);
+            SDL_FreeSurface(base);
+            if (!kept) return nullptr;
+        } else {
+            kept = base;
+            part = {0, 0, fullW, fullH};
+        }
+        if (!cacheFile.empty()) ToDiskCache(cacheFile, kept, fullW, fullH, part);
     }
-    if (!base) return nullptr;
-    if (!fromCache && !cacheFile.empty()) ToDiskCache(cacheFile, base);
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, base);
-    *tw = base->w;
-    *th = base->h;
-    SDL_FreeSurface(base);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(r, kept);
+    SDL_FreeSurface(kept);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    Keep(key, t, *tw, *th);
-    return t;
+    return Keep(key, t, fullW, fullH, part);
 }
 
 SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th)
@@ -349,7 +406,7 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    Keep(key, tex, *tw, *th);
+    Keep(key, tex, *tw, *th, SDL_Rect{0, 0, *tw, *th});
     return tex;
 }
 
@@ -386,6 +443,16 @@ static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v
     SDL_RenderCopyExF(r, t, nullptr, &dst, m.RotationDegrees(), nullptr, SDL_RendererFlip(flip));
 }
 
+// Draws a picture fitted into w x h local units (keeping its proportions,
+// centred), of which the texture holds only the opaque part.
+void SdlDrawer::DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c)
+{
+    float ux = w / e.w, uy = h / e.h;  // local units per picture pixel
+    float cx = -w / 2 + (e.part.x + e.part.w / 2.0f) * ux;
+    float cy = -h / 2 + (e.part.y + e.part.h / 2.0f) * uy;
+    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c);
+}
+
 void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
 {
     if (!o.IsShown()) return;
@@ -399,12 +466,11 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
         if (im->GetSprite().IsNone()) {
             if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, c);
         } else if (c.a > 0 && pixW >= 1 && pixH >= 1) {
-            int tw = 0, th = 0;
-            if (SDL_Texture* t = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)), &tw, &th)) {
+            if (const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)))) {
                 // The picture keeps its proportions, centred in the rectangle.
-                float fit = std::min(pixW / tw, pixH / th);
-                float dw = tw * fit / (std::fabs(scale.x) * view.scale), dh = th * fit / (std::fabs(scale.y) * view.scale);
-                Blit(r, t, m, view, dw, dh, c);
+                float fit = std::min(pixW / e->w, pixH / e->h);
+                float dw = e->w * fit / (std::fabs(scale.x) * view.scale), dh = e->h * fit / (std::fabs(scale.y) * view.scale);
+                DrawPicture(r, *e, m, view, dw, dh, c);
             }
         }
     }
@@ -415,11 +481,9 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
         Quad(r, m, view, -w / 2, -th / 2, -w / 2 + w * t, th / 2, s->fill);
         float kx = -w / 2 + w * t;
         Affine km = m * Affine{1, 0, 0, 1, kx, 0};
-        int tw = 0, tht = 0;
-        SDL_Texture* knob = s->knob.IsNone() ? nullptr
-                                             : Picture(r, *s->knob.Data(), int(std::ceil(pixH)), int(std::ceil(pixH)), &tw, &tht);
+        const Entry* knob = s->knob.IsNone() ? nullptr : Picture(r, *s->knob.Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
         if (knob)
-            Blit(r, knob, km, view, h, h, {1, 1, 1, 1});
+            DrawPicture(r, *knob, km, view, h, h, {1, 1, 1, 1});
         else
             Quad(r, km, view, -h / 2, -h / 2, h / 2, h / 2, s->fill);
     }
@@ -455,6 +519,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
         bytes_ = 0;
     }
     renderer_ = r;
+    screenBytes_ = size_t(pw) * size_t(ph) * 4;
     View view = MakeView(pw, ph);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -31,25 +31,28 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;  // the whole picture's pixel size
+        SDL_Rect part{};   // the non-transparent part the texture holds
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
     };
     void DrawObject(SDL_Renderer* r, const Object& o, const View& view);
-    SDL_Texture* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h, int* tw, int* th);
+    const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
+    void DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
     SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);
     TTF_Font* Font(int px);
-    void Keep(const std::string& key, SDL_Texture* t, int w, int h);
+    Entry* Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part);
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
 
-    SDL_Surface* FromDiskCache(const std::string& file, int w, int h);
-    void ToDiskCache(const std::string& file, SDL_Surface* s);
+    SDL_Surface* FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part);
+    void ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
 
     std::string gameDir_;
     size_t budget_;
+    size_t screenBytes_ = 0;
     std::string cacheDir_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Entry> cache_;
