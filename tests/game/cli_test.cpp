@@ -34,9 +34,9 @@ class CliTest : public ::testing::Test {
 protected:
     CliTest() { engine::log::SetEcho(false); }
 
-    Result Run(const std::string& args)
+    Result Run(const std::string& args, const std::string& env = {})
     {
-        std::string cmd = std::string(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
+        std::string cmd = env + " " + std::string(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
         int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -167,6 +167,20 @@ TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
     for (const auto& e : fs::directory_iterator(saves.Path()))
         kept = kept || (e.path().string().find(".damaged") != std::string::npos && ReadAll(e.path()) == bytes);
     EXPECT_TRUE(kept) << "the damaged bytes are moved aside, not overwritten";
+}
+
+// The windowed backend, on SDL's display-less video driver: the same scene,
+// taps and captures as on a desktop.
+TEST_F(CliTest, TheWindowedBackendPlaysToo)
+{
+    Result r = Run("--size 270x480 --play " + Script("tap Title/Continue\ntap Play/UI/RightButton\nshot w.png\n") +
+                       " --data-dir " + saves.Path() + " --shots " + work.Path(),
+                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::file_size(work.Path() + "/w.png") > 1000);
+    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(timed.status, 0) << timed.err;
+    EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
 TEST_F(CliTest, HelpVersionAndBadFlags)
