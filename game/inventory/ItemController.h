@@ -159,9 +159,7 @@ public:
 
     void OnStart() override;
 
-    // Read-only views of the private selection state, for tests and the
-    // hint panel's wording; nothing in the game writes through them.
-    bool ExpandFlag() const { return expandFlag; }
+    // A read-only view of the private selection state, for tests.
     bool IsChooseItem() const { return isChooseItem; }
 
     static void Describe(engine::Schema<ItemController>& s);

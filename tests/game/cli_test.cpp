@@ -15,20 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadAll;
 using testing_support::TempDir;
 
 struct Result {
     int status = -1;
     std::string out, err;
 };
-
-std::string ReadAll(const std::string& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class CliTest : public ::testing::Test {
 protected:

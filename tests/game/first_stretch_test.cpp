@@ -159,14 +159,15 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
 
 TEST_F(FirstStretchTest, RopeCutAfterOrBeforeTheBinocularsShowsTheRightWall)
 {
+    // Either way the wall ends on the one picture for "taken and cut".
+    const std::string bothDone = "pictures/room1/wall.svg+pictures/room1/cabinet_cut.svg";
     struct Case {
         const char* what;
         bool binocularsFirst;
-        const char* wallAfterBoth;
     };
     const Case cases[] = {
-        {"binoculars, then the rope", true, "pictures/room1/wall.svg+pictures/room1/cabinet_cut.svg"},
-        {"rope, then the binoculars", false, "pictures/room1/wall.svg+pictures/room1/cabinet_cut.svg"},
+        {"binoculars, then the rope", true},
+        {"rope, then the binoculars", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,10 +185,10 @@ TEST_F(FirstStretchTest, RopeCutAfterOrBeforeTheBinocularsShowsTheRightWall)
             EXPECT_NE(WallLook(1).find("cabinet_cut.svg"), std::string::npos);
             Tap(std::string(kRoom1) + "Wall/Binoculars");
         }
-        EXPECT_EQ(WallLook(1), c.wallAfterBoth);
+        EXPECT_EQ(WallLook(1), bothDone);
         Restart();
         Continue();
-        EXPECT_EQ(WallLook(1), c.wallAfterBoth);
+        EXPECT_EQ(WallLook(1), bothDone);
     }
 }
 

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ReadAll;
 using testing_support::GameTest;
 
 std::vector<fs::path> FilesUnder(const std::string& sub, const std::string& ext)
@@ -22,14 +23,6 @@ std::vector<fs::path> FilesUnder(const std::string& sub, const std::string& ext)
         if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 TEST(AssetCheck, EveryPictureIsAcceptedAndDrawsSomething)

@@ -16,6 +16,9 @@
 
 namespace testing_support {
 
+// A whole file's bytes; empty if it cannot be read.
+std::string ReadAll(const std::filesystem::path& p);
+
 // A fresh folder under the system's temp folder, removed afterwards.
 class TempDir {
 public:

@@ -29,7 +29,7 @@ struct InputFrame {
     bool exposed = false;  // the window needs drawing again (resized, uncovered)
 };
 
-// A recorded play, for tests of the headless backend.
+// A play recorded by the headless backend, for tests.
 struct PlayRecord {
     int source;
     std::string clip;
@@ -50,6 +50,7 @@ public:
     // Seconds since the backend started.
     virtual double Now() const = 0;
     virtual void WaitUntil(double seconds) = 0;
+    // What the headless backend was asked to play; empty for the windowed one.
     virtual const std::vector<PlayRecord>& Plays() const = 0;
     // Problems met while drawing (a missing or refused picture), each once.
     virtual std::vector<std::string> TakeProblems() = 0;

@@ -122,7 +122,6 @@ void MixerAudio::Begin()
 
 void MixerAudio::PlayOneShot(int source, const ClipData& clip, float volume, float pitch)
 {
-    RecordingAudio::PlayOneShot(source, clip, volume, pitch);
     if (!begun_) {
         pending_.push_back({source, &clip, volume, pitch, false});
         return;
@@ -132,7 +131,6 @@ void MixerAudio::PlayOneShot(int source, const ClipData& clip, float volume, flo
 
 void MixerAudio::PlayLoop(int source, const ClipData& clip, float volume, float pitch)
 {
-    RecordingAudio::PlayLoop(source, clip, volume, pitch);
     if (!begun_) {
         std::erase_if(pending_, [&](const Pending& p) { return p.source == source && p.loop; });
         pending_.push_back({source, &clip, volume, pitch, true});

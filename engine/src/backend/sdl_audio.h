@@ -10,8 +10,7 @@ struct Mix_Chunk;
 
 namespace engine {
 
-// Records every play; used by the headless backend, and by the windowed one
-// underneath the mixer so both can be inspected the same way.
+// Records every play instead of sounding it: the headless backend's device.
 class RecordingAudio : public AudioDevice {
 public:
     void PlayOneShot(int source, const ClipData& clip, float volume, float pitch) override;
@@ -29,7 +28,7 @@ protected:
 // longer than drawing the title, so sounds asked for before the first frame
 // has been shown wait until Begin(); the music then starts a moment late
 // instead of the picture.
-class MixerAudio : public RecordingAudio {
+class MixerAudio : public AudioDevice {
 public:
     explicit MixerAudio(std::string gameDir) : gameDir_(std::move(gameDir)) {}
     void Begin();

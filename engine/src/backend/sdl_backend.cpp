@@ -199,7 +199,12 @@ public:
         double now = Now();
         if (t > now) SDL_WaitEventTimeout(nullptr, int((t - now) * 1000));
     }
-    const std::vector<PlayRecord>& Plays() const override { return audio_.Plays(); }
+    // Nothing is recorded here: a long session would only grow the list.
+    const std::vector<PlayRecord>& Plays() const override
+    {
+        static const std::vector<PlayRecord> none;
+        return none;
+    }
 
 private:
     Vec2 WindowToPixels(int x, int y) const

@@ -160,11 +160,7 @@ void Loader::CheckKeys(const Value& v, std::initializer_list<const char*> allowe
 
 const Value& Loader::Expect(const Value& v, Value::Kind kind, const std::string& what) const
 {
-    if (v.kind != kind) {
-        Value probe;
-        probe.kind = kind;
-        Fail(v.line, what + " must be " + probe.KindName() + ", not " + v.KindName());
-    }
+    if (v.kind != kind) Fail(v.line, what + " must be " + Value::KindName(kind) + ", not " + v.KindName());
     return v;
 }
 

@@ -47,10 +47,7 @@ void Button::SetEnabled(bool on)
 
 void Button::Tap() const
 {
-    // Copy first: an operation may not change the binding list, but being
-    // defensive here costs nothing.
-    auto list = bindings;
-    for (const Binding& b : list) b.run();
+    for (const Binding& b : bindings) b.run();
 }
 
 void Outline::SetEnabled(bool on)

@@ -51,16 +51,32 @@ struct Runtime::Impl {
     {
     }
 
-    void StopAudio()
+    template <class F>
+    void ForEachObject(F f) const
     {
         if (!loaded.scene) return;
         std::vector<const Object*> stack{&loaded.scene->Root()};
         while (!stack.empty()) {
             const Object* o = stack.back();
             stack.pop_back();
-            if (o->audio()) o->audio()->Stop();
+            f(*o);
             for (const auto& c : o->Children()) stack.push_back(c.get());
         }
+    }
+
+    void StopAudio()
+    {
+        ForEachObject([](const Object& o) {
+            if (o.audio()) o.audio()->Stop();
+        });
+    }
+
+    void Draw(uint64_t& draws)
+    {
+        backend.Draw(*loaded.scene);
+        drawnRevision = loaded.scene->Revision();
+        ++draws;
+        for (const std::string& p : backend.TakeProblems()) log::Problem(p);
     }
 
     const ControllerSlot* SlotOf(const Controller& c) const
@@ -167,12 +183,7 @@ bool Runtime::Frame(double dt)
 
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnGui();
 
-    if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) {
-        m.backend.Draw(*m.loaded.scene);
-        m.drawnRevision = m.loaded.scene->Revision();
-        ++draws_;
-        for (const std::string& p : m.backend.TakeProblems()) log::Problem(p);
-    }
+    if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) m.Draw(draws_);
     for (const std::string& c : m.captures) {
         std::string err;
         if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);
@@ -241,25 +252,16 @@ void Runtime::InjectKey(Key key)
 
 bool Runtime::SaveScreenshot(const std::string& path, std::string& error)
 {
-    Impl& m = *impl_;
-    m.backend.Draw(*m.loaded.scene);
-    m.drawnRevision = m.loaded.scene->Revision();
-    ++draws_;
-    for (const std::string& p : m.backend.TakeProblems()) log::Problem(p);
-    return m.backend.SavePng(path, error);
+    impl_->Draw(draws_);
+    return impl_->backend.SavePng(path, error);
 }
 
 std::vector<const Text*> Runtime::AllTexts() const
 {
     std::vector<const Text*> out;
-    if (!impl_->loaded.scene) return out;
-    std::vector<const Object*> stack{&impl_->loaded.scene->Root()};
-    while (!stack.empty()) {
-        const Object* o = stack.back();
-        stack.pop_back();
-        if (o->text()) out.push_back(o->text());
-        for (const auto& c : o->Children()) stack.push_back(c.get());
-    }
+    impl_->ForEachObject([&](const Object& o) {
+        if (o.text()) out.push_back(o.text());
+    });
     return out;
 }
 
