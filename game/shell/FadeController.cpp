@@ -11,8 +11,15 @@ void FadeController::Call()
     goClear->Show();
 }
 
+// Every walk through the door fades from clear, also after the title and a
+// continued game: the ending's texts wait for the white again.
 void FadeController::Escape()
 {
+    alfa = 0;
+    fadeImage->SetColor({255, 255, 255, alfa});
+    clearText1->Hide();
+    clearText2->Hide();
+    goTitle->Hide();
     fadePanel->Show();
     menu->Hide();
     fadeFlag = true;

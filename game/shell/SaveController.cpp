@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "engine/store.h"
+#include "shell/ProgressKeys.h"
 
 namespace {
 
@@ -9,25 +10,25 @@ namespace {
 // "SfiSave" is left out: a reset clears it last, on its own.
 struct ItemKey {
     int32_t SaveController::*field;
-    const char* key;
+    ProgressKey key;
 };
 constexpr ItemKey kItemKeys[] = {
-    {&SaveController::flagknifeSave, "KnifeSave"},
-    {&SaveController::flagbiocularsSave, "BioSave"},
-    {&SaveController::flagdriverSave, "DriverSave"},
-    {&SaveController::flagemojiHintSave, "EmojiSave"},
-    {&SaveController::flaglighterSave, "LighterSave"},
-    {&SaveController::flagkeyRedSave, "KeyRedSave"},
-    {&SaveController::flagkeyBlueSave, "KeyBlueSave"},
-    {&SaveController::flaghummerSave, "HummerSave"},
-    {&SaveController::flagangoSave, "AngoSave"},
-    {&SaveController::flagICcardSave, "ICcardSave"},
-    {&SaveController::flagearring1Save, "Earring1Save"},
-    {&SaveController::flagearring2Save, "Earring2Save"},
-    {&SaveController::flagmukiHintSave, "MukiHintSave"},
-    {&SaveController::flagcrossPaperSave, "CrossPaperSave"},
-    {&SaveController::flagcrossArrowSave, "CrossArrowSave"},
-    {&SaveController::flagcatSturtureSave, "CatSave"},
+    {&SaveController::flagknifeSave, ProgressKey::KnifeSave},
+    {&SaveController::flagbiocularsSave, ProgressKey::BioSave},
+    {&SaveController::flagdriverSave, ProgressKey::DriverSave},
+    {&SaveController::flagemojiHintSave, ProgressKey::EmojiSave},
+    {&SaveController::flaglighterSave, ProgressKey::LighterSave},
+    {&SaveController::flagkeyRedSave, ProgressKey::KeyRedSave},
+    {&SaveController::flagkeyBlueSave, ProgressKey::KeyBlueSave},
+    {&SaveController::flaghummerSave, ProgressKey::HummerSave},
+    {&SaveController::flagangoSave, ProgressKey::AngoSave},
+    {&SaveController::flagICcardSave, ProgressKey::ICcardSave},
+    {&SaveController::flagearring1Save, ProgressKey::Earring1Save},
+    {&SaveController::flagearring2Save, ProgressKey::Earring2Save},
+    {&SaveController::flagmukiHintSave, ProgressKey::MukiHintSave},
+    {&SaveController::flagcrossPaperSave, ProgressKey::CrossPaperSave},
+    {&SaveController::flagcrossArrowSave, ProgressKey::CrossArrowSave},
+    {&SaveController::flagcatSturtureSave, ProgressKey::CatSave},
 };
 
 }  // namespace
@@ -35,8 +36,8 @@ constexpr ItemKey kItemKeys[] = {
 void SaveController::OnCreate()
 {
     engine::Store& store = engine().Prefs();
-    for (const ItemKey& k : kItemKeys) this->*k.field = store.GetInt(k.key);
-    flagsfincsSave = store.GetInt("SfiSave");
+    for (const ItemKey& k : kItemKeys) this->*k.field = ReadKey(store, k.key);
+    flagsfincsSave = ReadKey(store, ProgressKey::SfiSave);
 }
 
 void SaveController::OnFrame()
@@ -44,11 +45,11 @@ void SaveController::OnFrame()
     if (engine().KeyPressed(engine::Key::Space)) Reset();
 }
 
-void SaveController::Record(int32_t& field, const char* key, int32_t value)
+void SaveController::Record(int32_t& field, ProgressKey key, int32_t value)
 {
     field = value;
     engine::Store& store = engine().Prefs();
-    store.SetInt(key, value);
+    WriteKey(store, key, value);
     store.Flush();
 }
 
@@ -57,51 +58,51 @@ void SaveController::Reset()
     engine::Store& store = engine().Prefs();
     for (const ItemKey& k : kItemKeys) {
         this->*k.field = 0;
-        store.SetInt(k.key, 0);
+        WriteKey(store, k.key, 0);
     }
-    store.SetInt("IsGet", inGet);
-    store.SetInt("IsCut", inCut);
-    store.SetInt("LeftEar", leftEar);
-    store.SetInt("RightEar", rightEar);
+    WriteKey(store, ProgressKey::IsGet, inGet);
+    WriteKey(store, ProgressKey::IsCut, inCut);
+    WriteKey(store, ProgressKey::LeftEar, leftEar);
+    WriteKey(store, ProgressKey::RightEar, rightEar);
     flagsfincsSave = 0;
-    store.SetInt("SfiSave", 0);
+    WriteKey(store, ProgressKey::SfiSave, 0);
     store.Flush();
     engine::log::Info("Reset");
 }
 
-void SaveController::GetKnife() { Record(flagknifeSave, "KnifeSave", 1); }
-void SaveController::GetBio() { Record(flagbiocularsSave, "BioSave", 1); }
-void SaveController::GetDriver() { Record(flagdriverSave, "DriverSave", 1); }
-void SaveController::GetEmoji() { Record(flagemojiHintSave, "EmojiSave", 1); }
-void SaveController::GetLighter() { Record(flaglighterSave, "LighterSave", 1); }
-void SaveController::GetKeyRed() { Record(flagkeyRedSave, "KeyRedSave", 1); }
-void SaveController::GetKeyBlue() { Record(flagkeyBlueSave, "KeyBlueSave", 1); }
-void SaveController::GetHummer() { Record(flaghummerSave, "HummerSave", 1); }
-void SaveController::GetAngo() { Record(flagangoSave, "AngoSave", 1); }
-void SaveController::GetICcard() { Record(flagICcardSave, "ICcardSave", 1); }
-void SaveController::GetEarring1() { Record(flagearring1Save, "Earring1Save", 1); }
-void SaveController::GetEarring() { Record(flagearring2Save, "Earring2Save", 1); }
-void SaveController::GetMukiHint() { Record(flagmukiHintSave, "MukiHintSave", 1); }
-void SaveController::GetCrossPaper() { Record(flagcrossPaperSave, "CrossPaperSave", 1); }
-void SaveController::GetCrossArrow() { Record(flagcrossArrowSave, "CrossArrowSave", 1); }
-void SaveController::GetCatStature() { Record(flagcatSturtureSave, "CatSave", 1); }
-void SaveController::UseKnife() { Record(flagknifeSave, "KnifeSave", 2); }
-void SaveController::UseKnife2() { Record(flagknifeSave, "KnifeSave", 3); }
-void SaveController::UseBio() { Record(flagbiocularsSave, "BioSave", 2); }
-void SaveController::UseDriver() { Record(flagdriverSave, "DriverSave", 2); }
-void SaveController::UseEmoji() { Record(flagemojiHintSave, "EmojiSave", 2); }
-void SaveController::UseLighter() { Record(flaglighterSave, "LighterSave", 2); }
-void SaveController::UseKeyRed() { Record(flagkeyRedSave, "KeyRedSave", 2); }
-void SaveController::UseKeyBlue() { Record(flagkeyBlueSave, "KeyBlueSave", 2); }
-void SaveController::UseHummer() { Record(flaghummerSave, "HummerSave", 2); }
-void SaveController::UseAngo() { Record(flagangoSave, "AngoSave", 2); }
-void SaveController::UseICcard() { Record(flagICcardSave, "ICcardSave", 2); }
-void SaveController::UseEarring1() { Record(flagearring1Save, "Earring1Save", 2); }
-void SaveController::UseEarring() { Record(flagearring2Save, "Earring2Save", 2); }
-void SaveController::UseMukiHint() { Record(flagmukiHintSave, "MukiHintSave", 2); }
-void SaveController::UseCrossPaper() { Record(flagcrossPaperSave, "CrossPaperSave", 2); }
-void SaveController::UseCrossArrow() { Record(flagcrossArrowSave, "CrossArrowSave", 2); }
-void SaveController::UseCatStature() { Record(flagcatSturtureSave, "CatSave", 2); }
+void SaveController::GetKnife() { Record(flagknifeSave, ProgressKey::KnifeSave, 1); }
+void SaveController::GetBio() { Record(flagbiocularsSave, ProgressKey::BioSave, 1); }
+void SaveController::GetDriver() { Record(flagdriverSave, ProgressKey::DriverSave, 1); }
+void SaveController::GetEmoji() { Record(flagemojiHintSave, ProgressKey::EmojiSave, 1); }
+void SaveController::GetLighter() { Record(flaglighterSave, ProgressKey::LighterSave, 1); }
+void SaveController::GetKeyRed() { Record(flagkeyRedSave, ProgressKey::KeyRedSave, 1); }
+void SaveController::GetKeyBlue() { Record(flagkeyBlueSave, ProgressKey::KeyBlueSave, 1); }
+void SaveController::GetHummer() { Record(flaghummerSave, ProgressKey::HummerSave, 1); }
+void SaveController::GetAngo() { Record(flagangoSave, ProgressKey::AngoSave, 1); }
+void SaveController::GetICcard() { Record(flagICcardSave, ProgressKey::ICcardSave, 1); }
+void SaveController::GetEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 1); }
+void SaveController::GetEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 1); }
+void SaveController::GetMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 1); }
+void SaveController::GetCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 1); }
+void SaveController::GetCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 1); }
+void SaveController::GetCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 1); }
+void SaveController::UseKnife() { Record(flagknifeSave, ProgressKey::KnifeSave, 2); }
+void SaveController::UseKnife2() { Record(flagknifeSave, ProgressKey::KnifeSave, 3); }
+void SaveController::UseBio() { Record(flagbiocularsSave, ProgressKey::BioSave, 2); }
+void SaveController::UseDriver() { Record(flagdriverSave, ProgressKey::DriverSave, 2); }
+void SaveController::UseEmoji() { Record(flagemojiHintSave, ProgressKey::EmojiSave, 2); }
+void SaveController::UseLighter() { Record(flaglighterSave, ProgressKey::LighterSave, 2); }
+void SaveController::UseKeyRed() { Record(flagkeyRedSave, ProgressKey::KeyRedSave, 2); }
+void SaveController::UseKeyBlue() { Record(flagkeyBlueSave, ProgressKey::KeyBlueSave, 2); }
+void SaveController::UseHummer() { Record(flaghummerSave, ProgressKey::HummerSave, 2); }
+void SaveController::UseAngo() { Record(flagangoSave, ProgressKey::AngoSave, 2); }
+void SaveController::UseICcard() { Record(flagICcardSave, ProgressKey::ICcardSave, 2); }
+void SaveController::UseEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 2); }
+void SaveController::UseEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 2); }
+void SaveController::UseMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 2); }
+void SaveController::UseCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 2); }
+void SaveController::UseCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 2); }
+void SaveController::UseCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 2); }
 
 void SaveController::Describe(engine::Schema<SaveController>& s)
 {

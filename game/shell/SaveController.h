@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/controller.h"
+#include "shell/ProgressKeys.h"
 
 // The saved progress: one integer per item (0 not found, 1 held, 2 used up;
 // the knife goes on to 3), mirrored in public fields that every room reads
@@ -71,5 +72,5 @@ public:
     static void Describe(engine::Schema<SaveController>& s);
 
 private:
-    void Record(int32_t& field, const char* key, int32_t value);
+    void Record(int32_t& field, ProgressKey key, int32_t value);
 };

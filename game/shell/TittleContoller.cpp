@@ -3,13 +3,14 @@
 #include "engine/store.h"
 #include "inventory/ItemController.h"
 #include "rooms/room1/Room1Change.h"
+#include "shell/ProgressKeys.h"
 #include "shell/SaveController.h"
 
 void TittleContoller::OnStart()
 {
     engine().SetTargetFrameRate(20);
     inter->Show();
-    flag = engine().Prefs().GetInt("ResetFlag");
+    flag = ReadKey(engine().Prefs(), ProgressKey::ResetFlag);
 }
 
 // Counts frames, not time: 0.01 of opacity per frame, so at 20 frames per
@@ -32,7 +33,7 @@ void TittleContoller::StoreResetFlag(int32_t value)
 {
     flag = value;
     engine::Store& store = engine().Prefs();
-    store.SetInt("ResetFlag", value);
+    WriteKey(store, ProgressKey::ResetFlag, value);
     store.Flush();
 }
 
@@ -60,8 +61,12 @@ void TittleContoller::Back()
 
 void TittleContoller::GoNewGame() { goNewGamePanel->Show(); }
 
+// The flag only has to carry a wiped store across the reload; once play
+// starts it is spent. A phone kills apps without their quit step, and a flag
+// left at 1 would let the next new game skip both the question and the wipe.
 void TittleContoller::ShowPlay()
 {
+    if (flag != 0) StoreResetFlag(0);
     uiPanel->Show();
     room1->Show();
     top->Show();

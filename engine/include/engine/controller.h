@@ -6,9 +6,10 @@
 //   OnStart()   for every controller   (start phase)
 //   per frame:  input -> OnFrame() -> due timers -> OnGui() -> draw
 //   OnQuit()    when the application is closing
-// Taps run the operations bound to a button; timers run an operation of the
-// same controller by name. Both go through the names the class registers in
-// its Describe(Schema&).
+// Taps run the operations bound to a button, through the names the class
+// registers in its Describe(Schema&). Delayed calls name the operation by
+// member (Invoke(&Lock::Clear, 0.3)), so a misspelt one does not build.
+#include <cassert>
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,7 @@ namespace engine {
 
 class Store;
 
-enum class Key { Space };
+enum class Key { Space, Escape };
 
 // What a controller may ask of the engine. Kept small so that another
 // platform can provide it.
@@ -33,8 +34,11 @@ public:
     virtual ~Services() = default;
     // The durable key-value store (read an integer, write, flush).
     virtual Store& Prefs() = 0;
-    // Runs operation `op` of `self` after `seconds` of game time.
-    virtual void Invoke(Controller& self, std::string_view op, double seconds) = 0;
+    // Runs `call` on behalf of `self` after `seconds` of game time. With a
+    // `view`, a call that comes due while that object is off screen waits
+    // until it is shown again: a delay never changes a view the player has
+    // left. Controllers use Controller::Invoke rather than this.
+    virtual void Schedule(Controller& self, std::function<void()> call, double seconds, const Object* view) = 0;
     // Reloads the whole scene after the current frame.
     virtual void ReloadScene() = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
@@ -59,6 +63,18 @@ public:
 
 protected:
     Services& engine() const { return *services_; }
+
+    // Runs this controller's operation `op` after `seconds` of game time
+    // (see Services::Schedule for `view`).
+    template <class C>
+        requires std::derived_from<C, Controller>
+    void Invoke(void (C::*op)(), double seconds, const Object* view = nullptr)
+    {
+        C* self = dynamic_cast<C*>(this);
+        assert(self && "Invoke names an operation of another class");
+        if (!self) return;
+        engine().Schedule(*this, [self, op] { (self->*op)(); }, seconds, view);
+    }
 
 private:
     Services* services_ = nullptr;

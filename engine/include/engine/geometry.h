@@ -20,6 +20,7 @@ struct Rect {
 // (255, 255, 255, a) saturates to white with opacity a.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
 };
 
 inline constexpr float kReferenceWidth = 1080;

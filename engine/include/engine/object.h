@@ -48,6 +48,27 @@ private:
     std::shared_ptr<const ClipData> data_;
 };
 
+class Component;
+
+// A component's public setting that the screen shows: writing a new value
+// marks the screen for redrawing, so no write can leave a stale picture.
+// Reads convert to the value.
+template <class T>
+class Watched {
+public:
+    Watched(const Component* owner, T value) : owner_(owner), value_(std::move(value)) {}
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched& other) { return *this = other.value_; }
+    Watched& operator=(T value);
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    const T* operator->() const { return &value_; }
+
+private:
+    const Component* owner_;
+    T value_;
+};
+
 class Component {
 public:
     explicit Component(Object& owner) : owner_(owner) {}
@@ -58,8 +79,20 @@ protected:
     void Changed() const;
 
 private:
+    template <class T>
+    friend class Watched;
     Object& owner_;
 };
+
+template <class T>
+Watched<T>& Watched<T>::operator=(T value)
+{
+    if (!(value == value_)) {
+        value_ = std::move(value);
+        owner_->Changed();
+    }
+    return *this;
+}
 
 class Image : public Component {
 public:
@@ -70,7 +103,7 @@ public:
     void SetColor(const Color& c);
     // Without a sprite the image is a plain rectangle of its colour, unless
     // the scene turned that off (an empty item slot draws nothing).
-    bool fillWhenEmpty = true;
+    Watched<bool> fillWhenEmpty{this, true};
     // Whether the image stops taps from reaching what lies under it.
     bool blocksTaps = true;
 
@@ -86,11 +119,11 @@ public:
     using Component::Component;
     const std::string& Get() const { return text_; }
     void Set(std::string text);
-    float size = 48;  // reference units
-    Color color{0.23f, 0.16f, 0.13f, 1};
-    Align align = Align::Center;
-    Align valign = Align::Center;
-    bool wrap = true;
+    Watched<float> size{this, 48};  // reference units
+    Watched<Color> color{this, {0.23f, 0.16f, 0.13f, 1}};
+    Watched<Align> align{this, Align::Center};
+    Watched<Align> valign{this, Align::Center};
+    Watched<bool> wrap{this, true};
 
 private:
     std::string text_;
@@ -110,6 +143,9 @@ public:
         std::function<void()> run;
     };
     std::vector<Binding> bindings;
+    // The view's way back (a close-up's back arrow, a panel's close): what
+    // the back key presses, and what closing every view presses in turn.
+    bool back = false;
 
 private:
     bool enabled_ = true;
@@ -121,8 +157,8 @@ public:
     using Component::Component;
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool on);
-    Color color{0.906f, 0.710f, 0.290f, 1};
-    float width = 10;
+    Watched<Color> color{this, {0.906f, 0.710f, 0.290f, 1}};
+    Watched<float> width{this, 10};
 
 private:
     bool enabled_ = false;
@@ -132,15 +168,17 @@ private:
 class Slider : public Component {
 public:
     using Component::Component;
-    float min = 0, max = 1;
+    // The range; the value stays where it is and is read clamped to it.
+    Watched<float> min{this, 0};
+    Watched<float> max{this, 1};
     float Value() const { return value_; }
     void SetValue(float v);
     // The position mapped to 0..1 between min and max.
     float NormalizedValue() const;
     void SetNormalizedValue(float t);
-    Color track{0.85f, 0.86f, 0.87f, 1};
-    Color fill{0.247f, 0.561f, 0.545f, 1};
-    Sprite knob;
+    Watched<Color> track{this, {0.85f, 0.86f, 0.87f, 1}};
+    Watched<Color> fill{this, {0.247f, 0.561f, 0.545f, 1}};
+    Watched<Sprite> knob{this, {}};
 
 private:
     float value_ = 1;

@@ -67,13 +67,15 @@ public:
 
     // Services
     Store& Prefs() override;
-    void Invoke(Controller& self, std::string_view op, double seconds) override;
+    void Schedule(Controller& self, std::function<void()> call, double seconds, const Object* view) override;
     void ReloadScene() override;
     void SetTargetFrameRate(int fps) override;
     bool KeyPressed(Key key) const override;
     void CaptureScreen(const std::string& path) override;
 
 private:
+    void PressBack();
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;

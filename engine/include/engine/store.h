@@ -28,7 +28,20 @@ public:
     void SetInt(const std::string& key, int32_t value);
     // Writes every key durably. Returns true when the state is on disk.
     // Failures are reported once (log::Problem) until a flush succeeds again.
+    // While flushes are held, only notes that a write is wanted (and returns
+    // true): the write happens, once, when the last hold is released.
     bool Flush();
+
+    // The frame loop holds flushes for the length of a frame, so that one
+    // player event, whose operations may each flush, is one write holding
+    // all its keys: a kill can never land between two halves of it.
+    // Holds nest; releasing the last one writes if a flush was asked for,
+    // and returns what that write returned.
+    void HoldFlushes();
+    bool ReleaseFlushes();
+
+    // Writes that reached the disk since the store was opened.
+    uint64_t Writes() const;
 
     const std::map<std::string, int32_t>& Values() const { return values_; }
     const std::string& Folder() const { return folder_; }

@@ -125,6 +125,8 @@ public:
             case SDL_APP_TERMINATING: in.quit = true; break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) in.space = true;
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                    in.back = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -481,7 +481,7 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
         Quad(r, m, view, -w / 2, -th / 2, -w / 2 + w * t, th / 2, s->fill);
         float kx = -w / 2 + w * t;
         Affine km = m * Affine{1, 0, 0, 1, kx, 0};
-        const Entry* knob = s->knob.IsNone() ? nullptr : Picture(r, *s->knob.Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
+        const Entry* knob = s->knob->IsNone() ? nullptr : Picture(r, *s->knob->Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
         if (knob)
             DrawPicture(r, *knob, km, view, h, h, {1, 1, 1, 1});
         else

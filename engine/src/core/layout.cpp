@@ -58,8 +58,13 @@ View MakeView(int pw, int ph)
 
 bool ContainsPoint(const Object& o, Vec2 reference)
 {
-    Vec2 p = WorldTransform(o).Inverse().Apply(reference);
+    Affine m = WorldTransform(o);
     Vec2 half{o.Size().x / 2, o.Size().y / 2};
+    // A singular transform has no inverse: the object collapsed to a line or
+    // a point, and would otherwise "contain" the whole screen.
+    float area = std::fabs(m.a * m.d - m.b * m.c) * half.x * half.y;
+    if (!(area > 1e-6f)) return false;
+    Vec2 p = m.Inverse().Apply(reference);
     return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
 }
 
@@ -88,6 +93,24 @@ const Object* TapOwner(const Object* hit)
     for (const Object* o = hit; o; o = o->Parent())
         if (o->button() || o->slider()) return o;
     return nullptr;
+}
+
+static void FindBack(const Object& o, const Scene* scene, const Button*& top)
+{
+    if (!o.IsShown()) return;
+    if (const Button* b = o.button(); b && b->back && b->IsEnabled()) {
+        bool reachable = !scene || TapOwner(HitTest(*scene, WorldTransform(o).Apply({0, 0}))) == &o;
+        if (reachable) top = b;
+    }
+    for (const auto& c : o.Children()) FindBack(*c, scene, top);
+}
+
+const Button* TopBackControl(const Object& within, const Scene* reachableIn)
+{
+    if (!within.IsShownInTree()) return nullptr;
+    const Button* top = nullptr;
+    FindBack(within, reachableIn, top);
+    return top;
 }
 
 }  // namespace engine

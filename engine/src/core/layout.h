@@ -26,6 +26,8 @@ struct View {
 };
 View MakeView(int pixelWidth, int pixelHeight);
 
+// Whether the point lies on the object. An object drawn with no area (a
+// zero size or a scale of zero) contains no point: it cannot take taps.
 bool ContainsPoint(const Object& o, Vec2 reference);
 
 // Tap semantics: the topmost shown object under the point that takes taps
@@ -36,5 +38,10 @@ bool ContainsPoint(const Object& o, Vec2 reference);
 // Returns nullptr when nothing takes taps there.
 const Object* HitTest(const Scene& scene, Vec2 reference);
 const Object* TapOwner(const Object* hit);
+
+// The topmost shown, enabled back control (a button the scene marks "back")
+// inside `within`. With `reachableIn`, only one that a tap at its centre
+// would reach in that scene counts; without, covered ones count too.
+const Button* TopBackControl(const Object& within, const Scene* reachableIn);
 
 }  // namespace engine

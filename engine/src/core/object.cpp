@@ -26,7 +26,7 @@ void Image::SetSprite(const Sprite& s)
 
 void Image::SetColor(const Color& c)
 {
-    if (c.r == color_.r && c.g == color_.g && c.b == color_.b && c.a == color_.a) return;
+    if (c == color_) return;
     color_ = c;
     Changed();
 }
@@ -59,7 +59,8 @@ void Outline::SetEnabled(bool on)
 
 void Slider::SetValue(float v)
 {
-    v = std::clamp(v, std::min(min, max), std::max(min, max));
+    float lo = min, hi = max;
+    v = std::clamp(v, std::min(lo, hi), std::max(lo, hi));
     if (v == value_) return;
     value_ = v;
     Changed();
@@ -67,11 +68,16 @@ void Slider::SetValue(float v)
 
 float Slider::NormalizedValue() const
 {
-    if (max == min) return 0;
-    return std::clamp((value_ - min) / (max - min), 0.0f, 1.0f);
+    float lo = min, hi = max;
+    if (hi == lo) return 0;
+    return std::clamp((value_ - lo) / (hi - lo), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(min + std::clamp(t, 0.0f, 1.0f) * (max - min)); }
+void Slider::SetNormalizedValue(float t)
+{
+    float lo = min, hi = max;
+    SetValue(lo + std::clamp(t, 0.0f, 1.0f) * (hi - lo));
+}
 
 void AudioSource::SetVolume(float v)
 {

@@ -1,13 +1,17 @@
 // The frame loop. One frame, in this order:
 //   1. input      pointer presses/releases become taps (a tap runs its
-//                 button's operations at once), slider drags, the Space key
+//                 button's operations at once), slider drags, keys (Space,
+//                 the back key)
 //   2. OnFrame    of every controller, in scene order
-//   3. timers     every Invoke() whose time has come, oldest first; timers
-//                 set while these run wait for a later frame
+//   3. timers     every delayed call whose time has come, oldest first; a
+//                 call whose view is off screen waits until it is shown;
+//                 calls set while these run wait for a later frame
 //   4. OnGui      of every controller
-//   5. drawing    only when something on screen changed (or the window was
+//   5. saving     every Flush() asked for in steps 1-4 is one write, so a
+//                 player event is one save with all its keys
+//   6. drawing    only when something on screen changed (or the window was
 //                 exposed, or a capture was asked for), then pending captures
-//   6. reload     a scene reload asked for during the frame happens here,
+//   7. reload     a scene reload asked for during the frame happens here,
 //                 after everything above has finished
 #include "engine/runtime.h"
 
@@ -31,14 +35,15 @@ struct Runtime::Impl {
     bool spaceThisFrame = false;
     std::vector<PointerEvent> injected;  // in reference units
     bool injectedSpace = false;
+    bool injectedBack = false;
     std::vector<std::string> captures;
     uint64_t drawnRevision = 0;
 
     struct Timer {
         double due;
         uint64_t seq;
-        Controller* target;
-        const OpInfo* op;
+        std::function<void()> call;
+        const Object* view;  // waits while this is off screen; may be null
     };
     std::vector<Timer> timers;
     uint64_t timerSeq = 0;
@@ -77,13 +82,6 @@ struct Runtime::Impl {
         drawnRevision = loaded.scene->Revision();
         ++draws;
         for (const std::string& p : backend.TakeProblems()) log::Problem(p);
-    }
-
-    const ControllerSlot* SlotOf(const Controller& c) const
-    {
-        for (const ControllerSlot& s : loaded.controllers)
-            if (s.controller.get() == &c) return &s;
-        return nullptr;
     }
 
     void Pointer(const PointerEvent& e, Vec2 ref)
@@ -145,8 +143,10 @@ bool Runtime::Start(std::string& error)
     m.loaded = {};
     if (!LoadScene(m.options.gameDir, m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
         return false;
+    m.store.HoldFlushes();
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnCreate();
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnStart();
+    m.store.ReleaseFlushes();
     for (AudioSource* a : m.loaded.autoplay) a->PlayLoop(a->loop);
     m.drawnRevision = 0;
     return true;
@@ -160,28 +160,35 @@ bool Runtime::Frame(double dt)
     InputFrame in;
     m.backend.PollInput(in);
     if (in.quit) quitRequested_ = true;
+    m.store.HoldFlushes();
     m.spaceThisFrame = m.options.dev && (in.space || m.injectedSpace);
     m.injectedSpace = false;
+    bool back = in.back || m.injectedBack;
+    m.injectedBack = false;
     View view = MakeView(m.backend.PixelWidth(), m.backend.PixelHeight());
     for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel));
     std::vector<PointerEvent> injected;
     injected.swap(m.injected);
     for (const PointerEvent& e : injected) m.Pointer(e, e.pixel);
+    if (back) PressBack();
 
     time_ += dt;
     ++frames_;
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnFrame();
 
     std::vector<Impl::Timer> due;
-    auto split = std::stable_partition(m.timers.begin(), m.timers.end(),
-                                       [&](const Impl::Timer& t) { return t.due > time_ + 1e-6; });
-    due.assign(split, m.timers.end());
+    auto waiting = [&](const Impl::Timer& t) {
+        return t.due > time_ + 1e-6 || (t.view && !t.view->IsShownInTree());
+    };
+    auto split = std::stable_partition(m.timers.begin(), m.timers.end(), waiting);
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(m.timers.end()));
     m.timers.erase(split, m.timers.end());
     std::sort(due.begin(), due.end(),
               [](const Impl::Timer& a, const Impl::Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
-    for (const Impl::Timer& t : due) t.op->call(*t.target);
+    for (const Impl::Timer& t : due) t.call();
 
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnGui();
+    m.store.ReleaseFlushes();
 
     if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) m.Draw(draws_);
     for (const std::string& c : m.captures) {
@@ -204,7 +211,19 @@ bool Runtime::Frame(double dt)
 void Runtime::Quit()
 {
     if (!impl_->loaded.scene) return;
+    impl_->store.HoldFlushes();
     for (ControllerSlot& s : impl_->loaded.controllers) s.controller->OnQuit();
+    impl_->store.ReleaseFlushes();
+}
+
+// The back key does what the back control the player can see does: the
+// topmost one that a tap at its centre would reach (so the menu's close
+// wins over the close-up's back under it, and nothing under the title
+// reacts).
+void Runtime::PressBack()
+{
+    const Scene& scene = *impl_->loaded.scene;
+    if (const Button* b = TopBackControl(scene.Root(), &scene)) b->Tap();
 }
 
 Object* Runtime::Find(std::string_view path) const
@@ -248,6 +267,7 @@ void Runtime::InjectTap(Vec2 p)
 void Runtime::InjectKey(Key key)
 {
     if (key == Key::Space) impl_->injectedSpace = true;
+    if (key == Key::Escape) impl_->injectedBack = true;
 }
 
 bool Runtime::SaveScreenshot(const std::string& path, std::string& error)
@@ -267,15 +287,9 @@ std::vector<const Text*> Runtime::AllTexts() const
 
 Store& Runtime::Prefs() { return impl_->store; }
 
-void Runtime::Invoke(Controller& self, std::string_view op, double seconds)
+void Runtime::Schedule(Controller&, std::function<void()> call, double seconds, const Object* view)
 {
-    const ControllerSlot* slot = impl_->SlotOf(self);
-    const OpInfo* info = slot ? slot->type->Op(op) : nullptr;
-    if (!info) {
-        log::Problem("timer: " + self.Name() + " has no operation '" + std::string(op) + "'");
-        return;
-    }
-    impl_->timers.push_back({time_ + std::max(0.0, seconds), impl_->timerSeq++, &self, info});
+    impl_->timers.push_back({time_ + std::max(0.0, seconds), impl_->timerSeq++, std::move(call), view});
 }
 
 void Runtime::ReloadScene() { impl_->reloadRequested = true; }

@@ -225,6 +225,9 @@ struct Store::Impl {
     bool scanned = false;
     bool dirty = false;
     bool saveProblemReported = false;
+    int holds = 0;
+    bool flushWanted = false;
+    uint64_t writes = 0;
     // Folders this store made whose parent has not been fsynced yet.
     std::vector<std::string> unsyncedDirs;
     std::set<std::string> reportedBadKeys;
@@ -236,6 +239,7 @@ struct Store::Impl {
     }
 
     int PrepareFolder();
+    bool Write(const std::map<std::string, int32_t>& values);
     void Scan(std::map<std::string, int32_t>* adopt);
     int MoveAside(size_t slot, std::string& aside);
     int WriteAll(int fd, std::string_view bytes);
@@ -397,7 +401,28 @@ void Store::SetInt(const std::string& key, int32_t value)
 
 bool Store::Flush()
 {
+    if (impl_->holds > 0) {
+        impl_->flushWanted = true;
+        return true;
+    }
+    return impl_->Write(values_);
+}
+
+void Store::HoldFlushes() { ++impl_->holds; }
+
+bool Store::ReleaseFlushes()
+{
     Impl& m = *impl_;
+    if (m.holds == 0 || --m.holds > 0 || !m.flushWanted) return true;
+    m.flushWanted = false;
+    return m.Write(values_);
+}
+
+uint64_t Store::Writes() const { return impl_->writes; }
+
+bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
+{
+    Impl& m = *this;
     if (!m.dirty) return true;
     if (const int rc = m.PrepareFolder(); rc < 0) return m.Fail(rc);
     // The folder could not be made at load: learn what is in it now, so that
@@ -422,7 +447,7 @@ bool Store::Flush()
     if (!target) return m.Fail(moveError);
 
     const uint64_t sequence = ++m.lastSequence;
-    const std::string text = FormatSave(sequence, values_);
+    const std::string text = FormatSave(sequence, values);
     const std::string temp = m.PathOf(kTempName);
     const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -445,6 +470,7 @@ bool Store::Flush()
     m.slots[*target] = {SlotState::Valid, sequence};
     m.dirty = false;
     m.saveProblemReported = false;
+    ++m.writes;
     return true;
 }
 

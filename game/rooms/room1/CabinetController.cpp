@@ -1,6 +1,7 @@
 #include "rooms/room1/CabinetController.h"
 
 #include "engine/store.h"
+#include "shell/ProgressKeys.h"
 #include "inventory/ItemController.h"
 #include "rooms/room1/Room1Change.h"
 #include "shell/SEController.h"
@@ -11,7 +12,7 @@ void CabinetController::OnClickCabinet()
     if (!itemController->isKnife) return;
     sEController->OpenDoor();
     room1Change->isCut = 1;
-    engine().Prefs().SetInt("IsCut", 1);  // flushed by UseKnife just below
+    WriteKey(engine().Prefs(), ProgressKey::IsCut, 1);  // flushed by UseKnife just below
     saveController->UseKnife();
     cabinetImage->SetSprite(noLoap);
     clickButton->Hide();

@@ -9,7 +9,9 @@ void DoorPWController::OnFrame()
     if (flag || answer != target) return;
     engine::log::Info("OK!!!");
     flag = true;
-    engine().Invoke(*this, "Clear", 0.3);
+    // Opening the door steps back to room 1's wall: it waits for the lock's
+    // panel to be on screen, should the player leave within the delay.
+    Invoke(&DoorPWController::Clear, 0.3, pwWhite);
 }
 
 // The raised face is hidden for a tenth of a second: the pressed face
@@ -18,7 +20,7 @@ void DoorPWController::WhiteClick()
 {
     answer += "W";
     WhiteBack->Hide();
-    engine().Invoke(*this, "WhiteReturn", 0.1);
+    Invoke(&DoorPWController::WhiteReturn, 0.1);
 }
 
 void DoorPWController::WhiteReturn() { WhiteBack->Show(); }
@@ -27,7 +29,7 @@ void DoorPWController::BlackClick()
 {
     answer += "B";
     BlackBack->Hide();
-    engine().Invoke(*this, "BlackReturn", 0.1);
+    Invoke(&DoorPWController::BlackReturn, 0.1);
 }
 
 void DoorPWController::BlackReturn() { BlackBack->Show(); }

@@ -1,13 +1,14 @@
 #include "rooms/room1/Room1Change.h"
 
 #include "engine/store.h"
+#include "shell/ProgressKeys.h"
 #include "rooms/room1/CabinetController.h"
 #include "shell/SaveController.h"
 
 void Room1Change::OnCreate()
 {
-    isCut = engine().Prefs().GetInt("IsCut");
-    isGet = engine().Prefs().GetInt("IsGet");
+    isCut = ReadKey(engine().Prefs(), ProgressKey::IsCut);
+    isGet = ReadKey(engine().Prefs(), ProgressKey::IsGet);
 }
 
 void Room1Change::OnStart()
@@ -27,7 +28,14 @@ void Room1Change::OnStart()
         else if (isGet == 0)
             roomImage->SetSprite(c.roomNo1);
     }
-    if (saveController->flagdriverSave > 0) cabinetController->GetDriver();
+    if (saveController->flagdriverSave > 0) {
+        // Taking the screwdriver's picture would show the cabinet open and
+        // empty while only its closed doors react; it is closed until the
+        // player opens it.
+        engine::Sprite closed = cabinetController->cabinetImage->GetSprite();
+        cabinetController->GetDriver();
+        cabinetController->cabinetImage->SetSprite(closed);
+    }
 }
 
 void Room1Change::GoPanel()
@@ -73,7 +81,7 @@ void Room1Change::OnClickBack()
 void Room1Change::GetBio()
 {
     isGet = 1;
-    engine().Prefs().SetInt("IsGet", 1);
+    WriteKey(engine().Prefs(), ProgressKey::IsGet, 1);
     if (isCut == 1)
         roomImage->SetSprite(noBio2);
     else if (isCut == 0)

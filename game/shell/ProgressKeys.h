@@ -1,0 +1,42 @@
+#pragma once
+// Every key of the saved progress, spelled once. Controllers read and write
+// the store only through these, so a misspelt key does not build, and the
+// saved format is this one table.
+#include <cstdint>
+
+namespace engine {
+class Store;
+}
+
+enum class ProgressKey {
+    KnifeSave,
+    BioSave,
+    DriverSave,
+    EmojiSave,
+    LighterSave,
+    KeyRedSave,
+    KeyBlueSave,
+    HummerSave,
+    AngoSave,
+    ICcardSave,
+    Earring1Save,
+    Earring2Save,
+    MukiHintSave,
+    SfiSave,
+    CrossPaperSave,
+    CrossArrowSave,
+    CatSave,
+    IsGet,       // room 1: the binoculars are off the wall
+    IsCut,       // room 1: the cabinet's rope is cut
+    LeftEar,     // room 5: an earring hangs on the bust's left ear
+    RightEar,    // room 5: ... and on its right
+    ResetFlag,   // the title may start the new game it has just wiped for
+};
+
+// The name the key is saved under ("KnifeSave").
+const char* KeyName(ProgressKey key);
+
+// A key never written reads 0.
+int32_t ReadKey(const engine::Store& store, ProgressKey key);
+// Writes the value; it reaches the disk with the next flush.
+void WriteKey(engine::Store& store, ProgressKey key, int32_t value);
