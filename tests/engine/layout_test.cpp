@@ -82,6 +82,57 @@ TEST(Layout, TapsReachTheTopmostButtonThroughLabels)
     EXPECT_EQ(engine::TapOwner(engine::HitTest(t.scene, {150, 170})), nullptr) << "hidden, with its children";
 }
 
+TEST(Layout, NothingWithoutAreaTakesTaps)
+{
+    // A lock that scales a bar to nothing must not leave behind an object
+    // that catches every tap on the screen.
+    struct Case {
+        const char* what;
+        Vec2 size;
+        Vec2 scale;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"whole", {100, 100}, {1, 1}, true},
+        {"scaled flat", {100, 100}, {1, 0}, false},
+        {"scaled to a point", {100, 100}, {0, 0}, false},
+        {"no height", {100, 0}, {1, 1}, false},
+        {"mirrored", {100, 100}, {-1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t;
+        Object& bar = t.Add(t.scene.Root(), "Bar", 500, 500, c.size.x, c.size.y);
+        bar.SetLocalScale(c.scale);
+        bar.AddButton();
+        for (Vec2 at : {Vec2{550, 550}, Vec2{10, 10}, Vec2{1000, 1800}}) {
+            bool onBar = at.x == 550;
+            EXPECT_EQ(engine::HitTest(t.scene, at) == &bar, c.takes && onBar) << at.x << "," << at.y;
+        }
+    }
+}
+
+TEST(Layout, TheBackKeyFindsTheTopmostBackControlAPlayerCanReach)
+{
+    Tree t;
+    Object& room = t.Add(t.scene.Root(), "Room", 0, 0, 1080, 1920);
+    Object& back = t.Add(room, "Back", 400, 1200, 200, 100);
+    back.AddButton().back = true;
+    Object& menu = t.Add(t.scene.Root(), "Menu", 0, 0, 1080, 1920);
+    menu.AddImage();
+    Object& close = t.Add(menu, "Close", 400, 800, 200, 100);
+    close.AddButton().back = true;
+
+    EXPECT_EQ(engine::TopBackControl(t.scene.Root(), &t.scene), close.button()) << "the menu's close, on top";
+    close.button()->SetEnabled(false);
+    EXPECT_EQ(engine::TopBackControl(t.scene.Root(), &t.scene), nullptr) << "the room's back lies under the menu";
+    EXPECT_EQ(engine::TopBackControl(room, nullptr), back.button()) << "closing a view presses it anyway";
+    menu.Hide();
+    EXPECT_EQ(engine::TopBackControl(t.scene.Root(), &t.scene), back.button());
+    back.Hide();
+    EXPECT_EQ(engine::TopBackControl(t.scene.Root(), &t.scene), nullptr);
+}
+
 TEST(Layout, LetterboxingKeepsTheReferenceScreenWhole)
 {
     struct Case {

@@ -143,6 +143,31 @@ TEST_F(StoreTest, FlushedValuesComeBackAfterARestart)
     EXPECT_NE(ReadBytes(Save(1)).find("\nStep 4\n"), std::string::npos);
 }
 
+TEST_F(StoreTest, HeldFlushesAreOneWriteWithEveryKey)
+{
+    engine::Store store(folder_);
+    store.HoldFlushes();
+    store.SetInt("LighterSave", 2);
+    EXPECT_TRUE(store.Flush());
+    store.HoldFlushes();  // holds nest
+    store.SetInt("KeyBlueSave", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.ReleaseFlushes());
+    EXPECT_EQ(store.Writes(), 0u) << "nothing written while a hold is left";
+    EXPECT_FALSE(fs::exists(Save(0)));
+    EXPECT_TRUE(store.ReleaseFlushes());
+    EXPECT_EQ(store.Writes(), 1u);
+    EXPECT_EQ(engine::Store(folder_).Values(), (Values{{"KeyBlueSave", 1}, {"LighterSave", 2}}));
+
+    store.HoldFlushes();
+    store.SetInt("Unflushed", 1);
+    EXPECT_TRUE(store.ReleaseFlushes());
+    EXPECT_EQ(store.Writes(), 1u) << "no flush asked for, none made";
+    EXPECT_TRUE(store.ReleaseFlushes()) << "an unmatched release is harmless";
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.Writes(), 2u) << "without a hold, a flush writes at once";
+}
+
 TEST_F(StoreTest, TakesOverAHandWrittenSaveAsItIs)
 {
     fs::create_directories(folder_);

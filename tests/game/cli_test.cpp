@@ -91,6 +91,82 @@ TEST_F(CliTest, TheFirstStretchScriptPlaysThrough)
     EXPECT_TRUE(fs::exists(work.Path() + "/14-cactus.png"));
 }
 
+TEST_F(CliTest, AKillRightAfterAnySaveOfTheFirstStretchStillPlaysOn)
+{
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/first_stretch.play";
+    auto play = [&](const std::string& extra) {
+        TempDir data;
+        return Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + " --shots " +
+                   work.Path() + extra);
+    };
+    Result whole = play("");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    unsigned saves = 0;
+    ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
+        << whole.out;
+    ASSERT_GT(saves, 5u);
+    for (unsigned k = 1; k <= saves; ++k) {
+        SCOPED_TRACE("killed after save " + std::to_string(k));
+        Result r = play(" --kill-after-save " + std::to_string(k));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
+{
+    struct Case {
+        const char* script;
+        const char* message;  // empty: the run passes
+    };
+    const Case cases[] = {
+        {"expect disabled Play/UI/ItemBar/Slot1\nexpect enabled Title/Continue\n", ""},
+        {"expect enabled Play/UI/ItemBar/Slot1\n", ":1: expected Play/UI/ItemBar/Slot1 to be enabled"},
+        {"expect enabled Title/Logo\n", ":1: Title/Logo is not a button"},
+        {"expect picture Play/UI/ItemBar/Slot1/Picture none\n", ""},
+        {"expect picture Title/Background pictures/title/background.svg\n", ""},
+        {"expect picture Title/Background pictures/title/logo_frame.svg\n",
+         ":1: expected Title/Background to show 'pictures/title/logo_frame.svg', found 'pictures/title/background.svg'"},
+        {"expect text Title/Continue/Label つづきから\n", ""},
+        {"expect text Title/Logo/Name 九つの部屋\\nからの脱出\n", ""},
+        {"expect text Title/Continue/Label はじめから\n", ":1: expected Title/Continue/Label to show 'はじめから'"},
+        {"tap Title/Continue\ntap Play/Rooms/Room1/Wall/DoorSpot\nkey esc\nexpect shown Play/Rooms/Room1/Wall\n", ""},
+        {"tap Title/Continue\ntap Play/Rooms/Room1/Wall/Binoculars\nkill\nexpect store BioSave 1\n"
+         "expect shown Title\ntap Title/Continue\nexpect hidden Play/Rooms/Room1/Wall/Binoculars\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir data;
+        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path());
+        if (*c.message) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
+    }
+}
+
+TEST_F(CliTest, LenientPlaySkipsTapsThatCannotBeMadeAndCountsThem)
+{
+    const std::string script = Script("tap Title/Continue\ntap Play/Rooms/Room1/Wall/Binoculars\n"
+                                      "tap Play/Rooms/Room1/Wall/Binoculars\nexpect store BioSave 1\n");
+    for (bool lenient : {false, true}) {
+        SCOPED_TRACE(lenient ? "lenient" : "strict");
+        TempDir data;
+        Result r = Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() +
+                       (lenient ? " --lenient" : ""));
+        if (lenient) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_NE(r.out.find("1 saves, 1 taps skipped"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find(":3: cannot tap Play/Rooms/Room1/Wall/Binoculars: it is hidden"), std::string::npos)
+                << r.err;
+        }
+    }
+}
+
 TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
 {
     struct Case {

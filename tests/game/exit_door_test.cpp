@@ -96,12 +96,49 @@ TEST_F(ExitDoorTest, WalkingOutFadesToWhiteThenShowsTheEnding)
     Continue();
     EXPECT_TRUE(Shown("Play/UI/MenuButton")) << "playing on after the ending, the menu is back";
 
+    // Walking out again fades again.
+    Tap("Play/Rooms/Room1/Wall/WayOut");
+    Frames(50);
+    EXPECT_FALSE(Shown("Ending/ClearText1")) << "not before the screen is white";
+    EXPECT_FALSE(Shown("Ending/GoTitle"));
+    EXPECT_LT(At("Ending/White").image()->GetColor().a, 0.6f);
+    Frames(51);
+    EXPECT_TRUE(Shown("Ending/ClearText2"));
+    Tap("Ending/GoTitle");
+
     Restart();  // nothing of the escape is kept: the door is shut again
     Continue();
     EXPECT_FALSE(DoorOpen());
     EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall/DoorSpot"));
     EXPECT_TRUE(At("Play/UI/ItemBar/Slot1/Picture").image()->GetSprite().IsNone()) << "paper hint used up";
     EXPECT_TRUE(At("Play/UI/ItemBar/Slot3/Picture").image()->GetSprite().IsNone()) << "arrow sheet used up";
+}
+
+TEST_F(ExitDoorTest, TheDoorOpensOnlyWhileItsLockIsOnScreen)
+{
+    // Leaving within the delay after the last press: the door's opening
+    // waits for the lock instead of pulling room 1 over wherever the player is.
+    OpenLock();
+    Press("WWWBBBWWWB");
+    Tap("Play/Rooms/Room1/DoorLock/Black");
+    Tap("Play/Rooms/Room1/BackButton");
+    Tap("Play/UI/LeftButton");
+    Tap("Play/Rooms/Room4/Wall/Cabinet");
+    Seconds(1);
+    EXPECT_TRUE(Shown("Play/Rooms/Room4/CabinetPanel"));
+    EXPECT_FALSE(Shown("Play/Rooms/Room1"));
+    EXPECT_FALSE(Shown("Play/UI/LeftButton")) << "no turning out of a close-up";
+    EXPECT_EQ(store->GetInt("CrossPaperSave"), 1) << "the clues are not used up yet";
+
+    Tap("Play/Rooms/Room4/BackButton");
+    Tap("Play/UI/RightButton");
+    Tap("Play/Rooms/Room1/Wall/DoorSpot");
+    Tap("Play/Rooms/Room1/DoorPanel/LockSpot");
+    Frames(1);
+    EXPECT_TRUE(DoorOpen()) << "back at the lock, the solved door opens";
+    EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall"));
+    EXPECT_EQ(store->GetInt("CrossPaperSave"), 2);
+    EXPECT_EQ(store->GetInt("CrossArrowSave"), 2);
 }
 
 TEST_F(ExitDoorTest, BackFromTheLockGoesStraightToTheWall)

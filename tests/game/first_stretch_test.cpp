@@ -42,7 +42,9 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
 
     // The binoculars hang on room 1's wall.
     EXPECT_EQ(WallLook(1), "pictures/room1/wall.svg+pictures/room1/cabinet_roped.svg+pictures/room1/binoculars.svg");
+    uint64_t writes = store->Writes();
     Tap(std::string(kRoom1) + "Wall/Binoculars");
+    EXPECT_EQ(store->Writes(), writes + 1) << "taking them is one save";
     EXPECT_EQ(store->GetInt("BioSave"), 1);
     EXPECT_EQ(store->GetInt("IsGet"), 1);
     for (bool restarted : {false, true}) {
@@ -91,7 +93,9 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
     Tap("Play/UI/ItemBar/Slot1");
     ASSERT_TRUE(Bar().isKnife);
     Tap(std::string(kRoom1) + "Wall/Cabinet");
+    writes = store->Writes();
     Tap(std::string(kRoom1) + "CabinetPanel/Rope");
+    EXPECT_EQ(store->Writes(), writes + 1) << "the cut and the knife's use are one save";
     EXPECT_EQ(store->GetInt("KnifeSave"), 2);
     EXPECT_EQ(store->GetInt("IsCut"), 1);
     EXPECT_EQ(backend->Plays().back().clip, "sounds/open_door.wav");
@@ -128,6 +132,8 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
     ContinueTo(1);
     EXPECT_EQ(SlotShows(3), "pictures/items/driver.svg");
     Tap(std::string(kRoom1) + "Wall/Cabinet");
+    EXPECT_EQ(Look(std::string(kRoom1) + "CabinetPanel/Picture"), "pictures/room1/cabinet_close_closed.svg")
+        << "shut, as its one reacting area says";
     Tap(std::string(kRoom1) + "CabinetPanel/Open");
     EXPECT_EQ(Look(std::string(kRoom1) + "CabinetPanel/Picture"), "pictures/room1/cabinet_close_empty.svg");
     EXPECT_FALSE(Shown(std::string(kRoom1) + "CabinetPanel/Driver"));

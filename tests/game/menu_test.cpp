@@ -67,4 +67,42 @@ TEST_F(MenuTest, BackToTheTitleAndContinue)
     EXPECT_TRUE(Shown("Play/Rooms/Room1"));
 }
 
+TEST_F(MenuTest, BackToTheTitleFromAnyViewContinuesOnAWallWithItsTurnButtons)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;
+        const char* wall;
+    };
+    const std::vector<Case> cases = {
+        {"room 1's wall", {}, "Play/Rooms/Room1/Wall"},
+        {"room 1's door", {"Play/Rooms/Room1/Wall/DoorSpot"}, "Play/Rooms/Room1/Wall"},
+        {"room 1's door lock", {"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"},
+         "Play/Rooms/Room1/Wall"},
+        {"room 1's cabinet", {"Play/Rooms/Room1/Wall/Cabinet"}, "Play/Rooms/Room1/Wall"},
+        {"room 4's cabinet", {"Play/UI/LeftButton", "Play/Rooms/Room4/Wall/Cabinet"}, "Play/Rooms/Room4/Wall"},
+        {"room 4's cactus, two levels in",
+         {"Play/UI/LeftButton", "Play/Rooms/Room4/Wall/Window", "Play/UI/ItemBar/Slot2",
+          "Play/Rooms/Room4/WindowPanel/Cactus"},
+         "Play/Rooms/Room4/Wall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Saved({{"BioSave", 1}, {"IsGet", 1}});
+        Open();
+        Continue();
+        for (const char* t : c.taps) Tap(t);
+        Tap("Play/UI/MenuButton");
+        Tap("Menu/Card/ToTitle");
+        ASSERT_TRUE(Shown("Title"));
+        Continue();
+        EXPECT_TRUE(Shown(c.wall));
+        EXPECT_TRUE(TryTap("Play/UI/LeftButton").ok) << "the player can turn";
+        Tap("Play/UI/RightButton");
+        for (const char* back : {"Play/Rooms/Room1/BackButton", "Play/Rooms/Room4/BackButton"})
+            EXPECT_FALSE(Shown(back)) << back;
+    }
+}
+
 }  // namespace

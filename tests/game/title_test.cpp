@@ -86,6 +86,43 @@ TEST_F(TitleTest, ResetFlagLeftByAKilledAppOpensTheStartPanel)
     EXPECT_TRUE(Shown("Title/GoNewGamePanel"));
 }
 
+TEST_F(TitleTest, ANewGameAfterTheAppWasKilledInPlayAsksAndWipesAgain)
+{
+    // A phone kills apps without their quit step; the flag that carried the
+    // wipe across the reload must not outlive the start of play.
+    struct Case {
+        const char* what;
+        const char* play;
+    };
+    const Case cases[] = {
+        {"started from the start panel", "Title/GoNewGamePanel/Dialog/Start"},
+        {"continued right after the wipe", "Title/Continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Saved({{"KnifeSave", 1}});
+        Open();
+        Tap("Title/NewGame");
+        Tap("Title/ResetPanel/Dialog/Yes");
+        if (std::string(c.play).find("GoNewGame") != std::string::npos) Tap("Title/NewGame");
+        Tap(c.play);
+        Tap("Play/Rooms/Room1/Wall/Binoculars");
+        ASSERT_EQ(store->GetInt("BioSave"), 1);
+
+        KillAndReopen();
+        EXPECT_EQ(store->GetInt("ResetFlag"), 0);
+        Tap("Title/NewGame");
+        ASSERT_TRUE(Shown("Title/ResetPanel")) << "the new game asks first";
+        Tap("Title/ResetPanel/Dialog/Yes");
+        EXPECT_EQ(store->GetInt("BioSave"), 0);
+        Tap("Title/NewGame");
+        Tap("Title/GoNewGamePanel/Dialog/Start");
+        EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall/Binoculars")) << "back on the wall";
+        EXPECT_TRUE(At("Play/UI/ItemBar/Slot2/Picture").image()->GetSprite().IsNone());
+    }
+}
+
 TEST_F(TitleTest, BackToTitleClearsTheFlag)
 {
     Saved({{"ResetFlag", 1}});

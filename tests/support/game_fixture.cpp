@@ -15,6 +15,15 @@ std::string ReadAll(const std::filesystem::path& p)
     return ss.str();
 }
 
+void FailAt(const Where& where, const std::string& message)
+{
+    GTEST_MESSAGE_AT_(where.file_name(), int(where.line()), message.c_str(),
+                      ::testing::TestPartResult::kFatalFailure);
+    // Already reported above; GoogleTest ends the test on this quietly.
+    throw ::testing::AssertionException(::testing::TestPartResult(
+        ::testing::TestPartResult::kFatalFailure, where.file_name(), int(where.line()), message.c_str()));
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "escape-test-XXXXXX").string();
@@ -48,7 +57,7 @@ GameTest::~GameTest()
     if (runtime) runtime->Quit();
 }
 
-void GameTest::Open()
+void GameTest::Open(Where where)
 {
     if (!store) store = std::make_unique<engine::Store>(data->Path());
     engine::RuntimeOptions ro;
@@ -57,23 +66,30 @@ void GameTest::Open()
     ro.dev = dev;
     runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
     std::string error;
-    ASSERT_TRUE(runtime->Start(error)) << error;
+    if (!runtime->Start(error)) FailAt(where, "the game does not start: " + error);
     Frames(1);
 }
 
-void GameTest::Restart()
+void GameTest::Restart(Where where)
 {
     runtime->Quit();
     runtime.reset();
     store.reset();
-    Open();
+    Open(where);
 }
 
-void GameTest::Saved(std::initializer_list<std::pair<const char*, int>> values)
+void GameTest::KillAndReopen(Where where)
+{
+    runtime.reset();
+    store.reset();
+    Open(where);
+}
+
+void GameTest::Saved(std::initializer_list<std::pair<const char*, int>> values, Where where)
 {
     engine::Store s(data->Path());
     for (auto& [k, v] : values) s.SetInt(k, v);
-    ASSERT_TRUE(s.Flush());
+    if (!s.Flush()) FailAt(where, "cannot save into " + data->Path());
 }
 
 engine::TapResult GameTest::TryTap(const std::string& path)
@@ -83,30 +99,29 @@ engine::TapResult GameTest::TryTap(const std::string& path)
     return r;
 }
 
-void GameTest::Tap(const std::string& path)
+void GameTest::Tap(const std::string& path, Where where)
 {
     engine::TapResult r = TryTap(path);
-    ASSERT_TRUE(r.ok) << "tap " << path << ": " << r.why;
+    if (!r.ok) FailAt(where, "cannot tap " + path + ": " + r.why);
 }
 
 void GameTest::Frames(int n)
 {
-    for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 20);
+    for (int i = 0; i < n; ++i) runtime->Frame(1.0 / runtime->TargetFrameRate());
 }
 
-bool GameTest::Shown(const std::string& path) const { return At(path).IsShownInTree(); }
+void GameTest::Seconds(double s) { Frames(int(s * runtime->TargetFrameRate() + 0.5)); }
 
-engine::Object& GameTest::At(const std::string& path) const
+bool GameTest::Shown(const std::string& path, Where where) const { return At(path, where).IsShownInTree(); }
+
+engine::Object& GameTest::At(const std::string& path, Where where) const
 {
     engine::Object* o = runtime->Find(path);
-    if (!o) throw std::runtime_error("no object " + path);
+    if (!o) FailAt(where, "no object " + path);
     return *o;
 }
 
-void GameTest::Continue()
-{
-    Tap("Title/Continue");
-}
+void GameTest::Continue(Where where) { Tap("Title/Continue", where); }
 
 }  // namespace testing_support
 

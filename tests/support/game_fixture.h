@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <source_location>
 #include <string>
 
 #include "engine/backend.h"
@@ -30,24 +31,37 @@ private:
     std::string path_;
 };
 
+using Where = std::source_location;
+
+// Fails the running test at the caller's line and stops it there, as an
+// ASSERT_ in the test itself would.
+[[noreturn]] void FailAt(const Where& where, const std::string& message);
+
 class GameTest : public ::testing::Test {
 public:
     GameTest();
     ~GameTest() override;
 
-    // Starts the app (creation and start phases, first frame).
-    void Open();
-    // Closes the app (quit step), reopens the store from disk, starts again.
-    void Restart();
-    // Writes progress keys as an earlier session would have left them.
-    void Saved(std::initializer_list<std::pair<const char*, int>> values);
+    // The helpers below that can fail report the test's own line and stop
+    // the test.
 
-    void Tap(const std::string& path);
+    // Starts the app (creation and start phases, first frame).
+    void Open(Where where = Where::current());
+    // Closes the app (quit step), reopens the store from disk, starts again.
+    void Restart(Where where = Where::current());
+    // Ends the app as a phone kills it: no quit step, nothing more written;
+    // then starts it again from what reached the disk.
+    void KillAndReopen(Where where = Where::current());
+    // Writes progress keys as an earlier session would have left them.
+    void Saved(std::initializer_list<std::pair<const char*, int>> values, Where where = Where::current());
+
+    void Tap(const std::string& path, Where where = Where::current());
     engine::TapResult TryTap(const std::string& path);
     void Frames(int n);
-    void Seconds(double s) { Frames(int(s * 20 + 0.5)); }
-    bool Shown(const std::string& path) const;
-    engine::Object& At(const std::string& path) const;
+    // Game time at the rate the game asked for.
+    void Seconds(double s);
+    bool Shown(const std::string& path, Where where = Where::current()) const;
+    engine::Object& At(const std::string& path, Where where = Where::current()) const;
     template <class T>
     T& Controller(const std::string& name) const
     {
@@ -56,7 +70,7 @@ public:
         return *c;
     }
     // From the title, straight into play with what was saved.
-    void Continue();
+    void Continue(Where where = Where::current());
     // Closes the app and forgets everything saved: a new install.
     void Fresh();
     const std::string& DataPath() const { return data->Path(); }

@@ -1,6 +1,7 @@
 #pragma once
-// The debug log. Lines are kept in memory (tests read them back) and echoed to
-// stdout; problems a player or maintainer must see also go to stderr.
+// The debug log. Lines are kept in memory (tests read them back); developer
+// events are echoed to stdout only when asked for (--dev, --verbose), while
+// problems a player or maintainer must see always go to stderr.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,7 @@ void Clear();
 
 // Echo to stdout/stderr on or off (tests turn it off to keep their output quiet).
 void SetEcho(bool on);
+// Whether developer events are echoed too; off unless turned on.
+void SetInfoEcho(bool on);
 
 }  // namespace engine::log

@@ -2,16 +2,34 @@
 // driving the headless backend (demos, bug reports, tests).
 //
 // Script lines (one per line, '#' starts a comment):
-//   tap PATH               tap the centre of the object as a player would;
-//                          fails if it is hidden, covered or disabled
-//   wait SECONDS           run frames for that much game time (1/20 s each)
-//   shot NAME.png          save the screen into the shots folder
-//   expect shown PATH      the object and all its parents are shown
-//   expect hidden PATH     the object, or one of its parents, is hidden
-//   expect store KEY N     the saved progress holds N under KEY
-//   key space              press Space (acts only with --dev)
-//   restart                close the app (its quit step runs) and start it
-//                          again from what was saved
+//   tap PATH                 tap the centre of the object as a player would;
+//                            fails if it is hidden, covered or disabled
+//   wait SECONDS             run frames for that much game time
+//   shot NAME.png            save the screen into the shots folder
+//   expect shown PATH        the object and all its parents are shown
+//   expect hidden PATH       the object, or one of its parents, is hidden
+//   expect enabled PATH      the object's button can be pressed
+//   expect disabled PATH     ... cannot
+//   expect picture PATH PIC  the object's image shows PIC: a picture file, a
+//                            layer stack "a.svg+b.svg", or "none"
+//   expect text PATH TEXT    the object's label reads TEXT ("\n" for a new line)
+//   expect store KEY N       the saved progress holds N under KEY
+//   key space                press Space (acts only with --dev)
+//   key esc                  press the back key
+//   restart                  close the app (its quit step runs) and start it
+//                            again from what was saved
+//   kill                     end the app as a phone kills it: no quit step,
+//                            nothing more written; the next line runs in an
+//                            app started again from what reached the disk
+//
+// Lines after a restart or a kill form a section that starts from the
+// title. --kill-after-save N kills the app right after its N-th save, starts
+// it again and replays the section the kill fell in. Up to the line of the
+// kill nothing is checked; to the end of the section, taps that can no
+// longer be made (an item already taken, a question already answered) are
+// skipped and counted; every check from the line of the kill on must pass as
+// in the uninterrupted run. That is how a crash after any save is shown to
+// leave a game that plays on. --lenient skips impossible taps everywhere.
 #include "engine/host.h"
 
 #include <chrono>
@@ -36,10 +54,11 @@ constexpr double kHeadlessStep = 1.0 / 20;
 struct Options {
     bool headless = false;
     std::string play, shots = ".", dataDir, gameDir;
-    bool dev = false, timing = false, gpu = false;
+    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
+    long killAfterSave = 0;
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -54,9 +73,14 @@ void Usage(const GameInfo& info, FILE* to)
                  "                     (default: %s)\n"
                  "  --size WxH         window or image size in pixels (default 540x960; headless 1080x1920)\n"
                  "  --frames N         quit after N frames\n"
+                 "  --lenient          with --play: skip taps that cannot be made, and count them\n"
+                 "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
+                 "                     it again and replay the section the kill fell in\n"
                  "  --timing           print the time from start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU instead of in software\n"
-                 "  --dev              developer keys: Space clears progress and saves a screenshot\n"
+                 "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
+                 "                     debug log lines on the terminal\n"
+                 "  --verbose          debug log lines on the terminal\n"
                  "  --help             this list\n"
                  "  --version          the version\n",
                  info.name.c_str(), info.defaultGameDir.c_str());
@@ -88,12 +112,16 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             o.headless = true;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--lenient") {
+            o.lenient = true;
         } else if (a == "--timing") {
             o.timing = true;
         } else if (a == "--gpu") {
             o.gpu = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
-                   a == "--frames") {
+                   a == "--frames" || a == "--kill-after-save") {
             if (!(v = value(a.c_str()))) {
                 status = 2;
                 return std::nullopt;
@@ -115,14 +143,15 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
                 o.height = h;
                 o.sizeGiven = true;
             }
-            if (a == "--frames") {
+            if (a == "--frames" || a == "--kill-after-save") {
                 char* end = nullptr;
-                o.frames = std::strtol(v->c_str(), &end, 10);
-                if (*end || o.frames < 1) {
-                    std::fprintf(stderr, "%s: --frames wants a positive number\n", info.name.c_str());
+                long n = std::strtol(v->c_str(), &end, 10);
+                if (*end || n < 1) {
+                    std::fprintf(stderr, "%s: %s wants a positive number\n", info.name.c_str(), a.c_str());
                     status = 2;
                     return std::nullopt;
                 }
+                (a == "--frames" ? o.frames : o.killAfterSave) = n;
             }
         } else {
             std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", info.name.c_str(), a.c_str());
@@ -132,6 +161,11 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
     }
     if (o.headless && o.play.empty() && o.frames < 0) {
         std::fprintf(stderr, "%s: --headless needs --play FILE or --frames N\n", info.name.c_str());
+        status = 2;
+        return std::nullopt;
+    }
+    if ((o.lenient || o.killAfterSave) && o.play.empty()) {
+        std::fprintf(stderr, "%s: --lenient and --kill-after-save need --play FILE\n", info.name.c_str());
         status = 2;
         return std::nullopt;
     }
@@ -152,6 +186,8 @@ double MillisSinceStart()
 struct App {
     std::unique_ptr<Store> store;
     std::unique_ptr<Runtime> runtime;
+    uint64_t earlierWrites = 0;  // saves made by the stores closed before this one
+    uint64_t Writes() const { return earlierWrites + (store ? store->Writes() : 0); }
 };
 
 bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, std::string& error)
@@ -168,6 +204,16 @@ bool Open(App& app, const Options& o, const Registry& registry, Backend& backend
 void Close(App& app)
 {
     if (app.runtime) app.runtime->Quit();
+    app.earlierWrites = app.Writes();
+    app.runtime.reset();
+    app.store.reset();
+}
+
+// What a phone's kill leaves: whatever reached the disk. No quit step runs
+// and the store is dropped unflushed.
+void Kill(App& app)
+{
+    app.earlierWrites = app.Writes();
     app.runtime.reset();
     app.store.reset();
 }
@@ -177,6 +223,21 @@ bool PlainFileName(const std::string& s)
     return !s.empty() && s.find('/') == std::string::npos && s != "." && s != "..";
 }
 
+// "a\nb" in a script line stands for a line break in a label.
+std::string Unescape(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 int RunScript(const Options& o, const Registry& registry, Backend& backend, const GameInfo& info)
 {
     std::ifstream in(o.play);
@@ -184,20 +245,44 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
         std::fprintf(stderr, "%s: cannot read the play script %s\n", info.name.c_str(), o.play.c_str());
         return 2;
     }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+
     App app;
     std::string error;
     if (!Open(app, o, registry, backend, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
+    size_t sectionStart = 0;
+    size_t catchUpTo = 0;        // replaying after a kill: lines before this one were run once already
+    bool forgiveTaps = o.lenient;  // until the section ends, after a kill
+    bool killPending = o.killAfterSave > 0;
+    bool killedNow = false;
+    long skipped = 0;
     auto frames = [&](long n) {
-        for (long i = 0; i < n; ++i) app.runtime->Frame(kHeadlessStep);
+        for (long i = 0; i < n && !killedNow; ++i) {
+            app.runtime->Frame(kHeadlessStep);
+            if (killPending && app.Writes() >= uint64_t(o.killAfterSave)) {
+                killPending = false;
+                killedNow = true;
+            }
+        }
+    };
+    auto reopen = [&](bool quitStep) {
+        if (quitStep)
+            Close(app);
+        else
+            Kill(app);
+        if (!Open(app, o, registry, backend, error)) return false;
+        frames(1);
+        return true;
     };
     frames(1);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        const int number = int(i + 1);
+        const bool replaying = i < catchUpTo;
         if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         std::string verb;
@@ -210,10 +295,15 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
             Close(app);
             return 1;
         };
+        auto object = [&](const std::string& path) -> Object* { return app.runtime->Find(path); };
         if (verb == "tap" && !arg.empty() && rest.empty()) {
             TapResult r = app.runtime->TapObject(arg);
-            if (!r.ok) return fail("cannot tap " + arg + ": " + r.why);
-            frames(1);
+            if (r.ok)
+                frames(1);
+            else if (forgiveTaps)
+                ++skipped;
+            else
+                return fail("cannot tap " + arg + ": " + r.why);
         } else if (verb == "wait" && !arg.empty() && rest.empty()) {
             char* end = nullptr;
             double s = std::strtod(arg.c_str(), &end);
@@ -222,32 +312,68 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
         } else if (verb == "shot" && !arg.empty() && rest.empty()) {
             if (!PlainFileName(arg)) return fail("shot wants a plain file name such as title.png");
             std::string err;
-            if (!app.runtime->SaveScreenshot(o.shots + "/" + arg, err)) return fail(err);
-        } else if (verb == "expect" && (arg == "shown" || arg == "hidden") && !rest.empty()) {
-            Object* obj = app.runtime->Find(rest);
+            if (!replaying && !app.runtime->SaveScreenshot(o.shots + "/" + arg, err)) return fail(err);
+        } else if (verb == "expect" && (arg == "shown" || arg == "hidden" || arg == "enabled" || arg == "disabled") &&
+                   !rest.empty() && rest.find(' ') == std::string::npos) {
+            Object* obj = object(rest);
             if (!obj) return fail("no object '" + rest + "'");
-            bool shown = obj->IsShownInTree();
-            if (shown != (arg == "shown")) return fail("expected " + rest + " to be " + arg);
+            bool ok = arg == "shown"    ? obj->IsShownInTree()
+                      : arg == "hidden" ? !obj->IsShownInTree()
+                                        : obj->button() && obj->button()->IsEnabled() == (arg == "enabled");
+            if (!obj->button() && (arg == "enabled" || arg == "disabled")) return fail(rest + " is not a button");
+            if (!ok && !replaying) return fail("expected " + rest + " to be " + arg);
+        } else if (verb == "expect" && (arg == "picture" || arg == "text") && !rest.empty()) {
+            std::istringstream pr(rest);
+            std::string path, want;
+            pr >> path;
+            std::getline(pr >> std::ws, want);
+            Object* obj = object(path);
+            if (!obj) return fail("no object '" + path + "'");
+            if (want.empty()) return fail("expect " + arg + " wants PATH and what it should show");
+            std::string got;
+            if (arg == "picture") {
+                if (!obj->image()) return fail(path + " has no image");
+                got = obj->image()->GetSprite().Describe();
+            } else {
+                if (!obj->text()) return fail(path + " has no label");
+                got = obj->text()->Get();
+                want = Unescape(want);
+            }
+            if (got != want && !replaying) return fail("expected " + path + " to show '" + want + "', found '" + got + "'");
         } else if (verb == "expect" && arg == "store" && !rest.empty()) {
             std::istringstream kv(rest);
             std::string key;
             long long want = 0;
             if (!(kv >> key >> want)) return fail("expect store wants KEY NUMBER");
             int32_t got = app.store->GetInt(key);
-            if (got != want)
+            if (got != want && !replaying)
                 return fail("expected " + key + " = " + std::to_string(want) + ", found " + std::to_string(got));
-        } else if (verb == "key" && arg == "space" && rest.empty()) {
-            app.runtime->InjectKey(Key::Space);
+        } else if (verb == "key" && (arg == "space" || arg == "esc") && rest.empty()) {
+            app.runtime->InjectKey(arg == "space" ? Key::Space : Key::Escape);
             frames(1);
-        } else if (verb == "restart" && arg.empty()) {
-            Close(app);
-            if (!Open(app, o, registry, backend, error)) return fail(error);
-            frames(1);
+        } else if ((verb == "restart" || verb == "kill") && arg.empty()) {
+            if (!reopen(verb == "restart")) return fail(error);
+            sectionStart = i + 1;
+            forgiveTaps = o.lenient;
         } else {
-            return fail("cannot read '" + line + "' (lines: tap, wait, shot, expect shown|hidden|store, key space, restart)");
+            return fail("cannot read '" + line +
+                        "' (lines: tap, wait, shot, expect shown|hidden|enabled|disabled|picture|text|store, "
+                        "key space|esc, restart, kill)");
+        }
+        if (killedNow) {
+            killedNow = false;
+            std::fprintf(stderr, "%s:%d: killed after save %ld; replaying from line %zu\n", o.play.c_str(), number,
+                         o.killAfterSave, sectionStart + 1);
+            if (!reopen(false)) return fail(error);
+            catchUpTo = i + 1;
+            forgiveTaps = true;
+            i = sectionStart - 1;  // the loop's step lands on the section's first line (unsigned wrap at 0)
+            continue;
         }
         if (app.runtime->QuitRequested()) break;
     }
+    std::printf("played %s: %llu saves, %ld taps skipped\n", o.play.c_str(),
+                static_cast<unsigned long long>(app.Writes()), skipped);
     Close(app);
     return 0;
 }
@@ -287,6 +413,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     std::optional<Options> parsed = Parse(argc, argv, info, status);
     if (!parsed) return status;
     Options o = *parsed;
+    log::SetInfoEcho(o.dev || o.verbose);
     if (o.dataDir.empty()) o.dataDir = PlatformDataDir(info.organisation, info.name);
     if (o.dataDir.empty()) {
         std::fprintf(stderr, "%s: no folder for saved progress; give one with --data-dir\n", info.name.c_str());

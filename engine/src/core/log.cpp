@@ -6,6 +6,7 @@ namespace engine::log {
 namespace {
 std::vector<std::string> g_lines;
 bool g_echo = true;
+bool g_infoEcho = false;
 // A runaway loop must not grow memory without bound.
 constexpr size_t kMaxLines = 10000;
 
@@ -19,7 +20,7 @@ void Keep(std::string_view line)
 void Info(std::string_view line)
 {
     Keep(line);
-    if (g_echo) std::printf("[log] %.*s\n", int(line.size()), line.data());
+    if (g_echo && g_infoEcho) std::printf("[log] %.*s\n", int(line.size()), line.data());
 }
 
 void Problem(std::string_view line)
@@ -31,5 +32,6 @@ void Problem(std::string_view line)
 const std::vector<std::string>& Lines() { return g_lines; }
 void Clear() { g_lines.clear(); }
 void SetEcho(bool on) { g_echo = on; }
+void SetInfoEcho(bool on) { g_infoEcho = on; }
 
 }  // namespace engine::log
