@@ -8,20 +8,20 @@ using testing_support::GameTest;
 
 class ExitDoorTest : public GameTest {
 public:
-    void OpenLock()
+    void OpenLock(testing_support::Where where = testing_support::Where::current())
     {
-        Saved({{"CrossPaperSave", 1}, {"CrossArrowSave", 1}});
-        Open();
-        Continue();
-        Tap("Play/Rooms/Room1/Wall/DoorSpot");
-        Tap("Play/Rooms/Room1/DoorPanel/LockSpot");
-        ASSERT_TRUE(Shown("Play/Rooms/Room1/DoorLock"));
+        Saved({{"CrossPaperSave", 1}, {"CrossArrowSave", 1}}, where);
+        Open(where);
+        Continue(where);
+        Tap("Play/Rooms/Room1/Wall/DoorSpot", where);
+        Tap("Play/Rooms/Room1/DoorPanel/LockSpot", where);
+        if (!Shown("Play/Rooms/Room1/DoorLock")) testing_support::FailAt(where, "the door's lock did not open");
     }
     // Presses the buttons as the letters say, a third of a second apart.
-    void Press(const std::string& letters)
+    void Press(const std::string& letters, testing_support::Where where = testing_support::Where::current())
     {
         for (char c : letters) {
-            Tap(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
+            Tap(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black", where);
             Seconds(0.3);
         }
     }

@@ -21,10 +21,10 @@ public:
         return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture");
     }
     // After a restart: continue into room 1, then turn to the room wanted.
-    void ContinueTo(int room)
+    void ContinueTo(int room, testing_support::Where where = testing_support::Where::current())
     {
-        Continue();
-        if (room == 4) Tap("Play/UI/LeftButton");
+        Continue(where);
+        if (room == 4) Tap("Play/UI/LeftButton", where);
     }
     ItemController& Bar() { return Controller<ItemController>("ItemController"); }
 };

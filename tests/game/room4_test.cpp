@@ -8,13 +8,13 @@ using testing_support::GameTest;
 
 class Room4Test : public GameTest {
 public:
-    void ToReader()
+    void ToReader(testing_support::Where where = testing_support::Where::current())
     {
-        Continue();
-        Tap("Play/UI/LeftButton");
-        Tap("Play/Rooms/Room4/Wall/Cabinet");
-        Tap("Play/Rooms/Room4/CabinetPanel/CardReader");
-        ASSERT_TRUE(Shown("Play/Rooms/Room4/CardReaderPanel"));
+        Continue(where);
+        Tap("Play/UI/LeftButton", where);
+        Tap("Play/Rooms/Room4/Wall/Cabinet", where);
+        Tap("Play/Rooms/Room4/CabinetPanel/CardReader", where);
+        if (!Shown("Play/Rooms/Room4/CardReaderPanel")) testing_support::FailAt(where, "the card reader did not open");
     }
     std::string ReaderLook()
     {
