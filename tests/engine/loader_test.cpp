@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/loader.h"
+#include "folder_files.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -61,10 +62,11 @@ protected:
     {
         Write("part.json", part);
         loaded = {};
-        return engine::LoadScene(dir.Path(), "scene.json", registry, nullptr, nullptr, loaded, error);
+        return engine::LoadScene(files, "scene.json", registry, nullptr, nullptr, loaded, error);
     }
 
     testing_support::TempDir dir;
+    testing_support::FolderFiles files{dir.Path()};
     engine::Registry registry;
     engine::LoadedScene loaded;
 };

@@ -65,8 +65,8 @@ struct Part {
 
 class Loader {
 public:
-    Loader(const std::string& gameDir, const Registry& registry, AudioDevice* audio, Services* services)
-        : gameDir_(gameDir), registry_(registry), audio_(audio), services_(services)
+    Loader(GameFiles& files, const Registry& registry, AudioDevice* audio, Services* services)
+        : files_(files), registry_(registry), audio_(audio), services_(services)
     {
     }
 
@@ -96,7 +96,7 @@ private:
     void BindButtons(LoadedScene& out);
     Object* ResolveObject(const Value& v, const std::string& what) const;
 
-    const std::string& gameDir_;
+    GameFiles& files_;
     const Registry& registry_;
     AudioDevice* audio_;
     Services* services_;
@@ -137,7 +137,7 @@ Part Loader::ReadPart(const std::string& file)
     file_ = file;
     if (!files::IsSafeRelative(file)) Fail(0, "'" + file + "' is not a path inside the game folder");
     std::string err;
-    if (!files::Read(gameDir_, file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
+    if (!files_.Read(file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
     json::Error jerr;
     if (!json::Parse(p.text, p.doc, jerr))
         throw Failure{file + ":" + std::to_string(jerr.line) + ":" + std::to_string(jerr.column) + ": " + jerr.message};
@@ -206,7 +206,7 @@ std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::i
         extOk = extOk || (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0);
     }
     if (!extOk) Fail(v.line, what + ": '" + path + "' has an unsupported file type");
-    if (!files::Exists(gameDir_, path)) Fail(v.line, what + ": file '" + path + "' not found in " + gameDir_);
+    if (!files_.Exists(path)) Fail(v.line, what + ": file '" + path + "' not found in " + files_.Where());
     return path;
 }
 
@@ -562,10 +562,10 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
 
 }  // namespace
 
-bool LoadScene(const std::string& gameDir, const std::string& indexFile, const Registry& registry,
-               AudioDevice* audio, Services* services, LoadedScene& out, std::string& error)
+bool LoadScene(GameFiles& files, const std::string& indexFile, const Registry& registry, AudioDevice* audio,
+               Services* services, LoadedScene& out, std::string& error)
 {
-    Loader loader(gameDir, registry, audio, services);
+    Loader loader(files, registry, audio, services);
     LoadedScene result;
     try {
         loader.Run(indexFile, result);
