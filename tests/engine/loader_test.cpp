@@ -41,6 +41,19 @@ public:
     }
 };
 
+// A lock whose targets the scene sets: three wheels of seven pictures and
+// a four-press code of white and black.
+class Lock : public engine::Controller {
+public:
+    std::vector<int32_t> wheels;
+    std::string code;
+    static void Describe(engine::Schema<Lock>& s)
+    {
+        s.field("wheels", &Lock::wheels, engine::ListRule{3, 0, 6});
+        s.field("code", &Lock::code, engine::TextRule{4, "WB"});
+    }
+};
+
 // A small game folder: one picture, one sound, an index naming part.json.
 class LoaderTest : public ::testing::Test {
 protected:
@@ -53,6 +66,7 @@ protected:
         Write("scene.json", R"({ "files": ["part.json"] })");
         registry.Add<Probe>("Probe");
         registry.Add<Other>("Other");
+        registry.Add<Lock>("Lock");
     }
     void Write(const std::string& name, const std::string& text)
     {
@@ -123,6 +137,7 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
     const Case cases[] = {
         {"misspelt object key", R"("rect": [0, 0)", R"("rekt": [0, 0)", 3, "unknown key 'rekt'"},
         {"unknown object path", R"("panel": "Panel")", R"("panel": "Panle")", 9, "no object 'Panle'"},
+        {"line break in a name", R"("panel": "Panel")", R"("panel": "Pa\nnel")", 9, "no object 'Pa\\x0Anel'"},
         {"unknown controller type", R"({ "type": "Other" })", R"({ "type": "Othre" })", 7, "unknown controller type 'Othre'"},
         {"unknown field", R"("count": 2)", R"("cuont": 2)", 10, "Probe has no field 'cuont'"},
         {"unknown operation", "Probe.Go", "Probe.Jump", 4, "Probe has no operation 'Jump'"},
@@ -154,6 +169,56 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_FALSE(loaded.scene) << "nothing half-built is handed out";
     }
+}
+
+TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)
+{
+    auto part = [](const std::string& wheels, const std::string& code) {
+        return "{\n  \"controllers\": [\n    { \"type\": \"Lock\", \"fields\": {\n        \"wheels\": " + wheels +
+               ",\n        \"code\": " + code + " } }\n  ]\n}";
+    };
+    std::string error;
+    ASSERT_TRUE(Load(part("[0, 6, 3]", R"("WBBW")"), error)) << error;
+    auto* lock = dynamic_cast<Lock*>(loaded.controllers[0].controller.get());
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->wheels, (std::vector<int32_t>{0, 6, 3}));
+    EXPECT_EQ(lock->code, "WBBW");
+
+    const char* wheels = "Lock.wheels must list 3 whole numbers from 0 to 6";
+    const char* code = "Lock.code must be 4 characters from \"WB\"";
+    struct Case {
+        std::string wheels, code;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"[0, 6]", R"("WBBW")", 4, std::string(wheels) + " (found 2)"},
+        {"[0, 6, 3, 1]", R"("WBBW")", 4, std::string(wheels) + " (found 4)"},
+        {"[]", R"("WBBW")", 4, std::string(wheels) + " (found 0)"},
+        {"[0, 7, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 2 is 7)"},
+        {"[-1, 0, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 1 is -1)"},
+        {"[0, 1.5, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 2 is 1.5)"},
+        {"[0, 1, 4294967299]", R"("WBBW")", 4, std::string(wheels) + " (item 3 is 4294967299)"},
+        {R"([0, "1", 3])", R"("WBBW")", 4, std::string(wheels) + " (item 2 is a text)"},
+        {"[0,\n 1,\n 9]", R"("WBBW")", 6, std::string(wheels) + " (item 3 is 9)"},
+        {R"("063")", R"("WBBW")", 4, std::string(wheels) + " (found a text)"},
+        {"null", R"("WBBW")", 4, std::string(wheels) + " (found null)"},
+        {"[0, 6, 3]", R"("WBW")", 5, std::string(code) + " (found 3)"},
+        {"[0, 6, 3]", R"("WBBWW")", 5, std::string(code) + " (found 5)"},
+        {"[0, 6, 3]", R"("WBxW")", 5, std::string(code) + " (character 3 is 'x')"},
+        {"[0, 6, 3]", R"("WB白W")", 5, std::string(code) + " (character 3 is '白')"},
+        {"[0, 6, 3]", R"("WB\nW")", 5, std::string(code) + " (character 3 is U+000A)"},
+        {"[0, 6, 3]", "[1, 0, 0, 1]", 5, std::string(code) + " (found a list)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wheels + " " + c.code);
+        ASSERT_FALSE(Load(part(c.wheels, c.code), error));
+        EXPECT_EQ(error, "part.json:" + std::to_string(c.line) + ": " + c.message);
+    }
+
+    // A target has no default to fall back on.
+    ASSERT_FALSE(Load(R"({ "controllers": [ { "type": "Lock", "fields": { "wheels": [1, 2, 3] } } ] })", error));
+    EXPECT_NE(error.find("part.json:1: Lock 'Lock': required field 'code' is not set"), std::string::npos) << error;
 }
 
 TEST_F(LoaderTest, RefusesOversizedAndMissingFiles)

@@ -28,7 +28,9 @@
 //           or a list of those, drawn bottom to top.
 //   Field VALUE by the field's kind: an object path "A/B/C" for objects and
 //   components, a controller name, a SPRITE, a sound path, a number, a
-//   boolean or a text.
+//   boolean or a text. A lock target is a list of whole numbers ([3, 2, 4])
+//   or a text ("WWB"), of exactly the length and range its class registered
+//   (ListRule, TextRule), and must be given.
 //
 // Every name is checked: unknown keys, objects, controllers, fields and
 // operations, missing files, wrong kinds and unset required references are
@@ -38,6 +40,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -95,6 +98,8 @@ private:
     void SetFields(LoadedScene& out);
     void BindButtons(LoadedScene& out);
     Object* ResolveObject(const Value& v, const std::string& what) const;
+    std::vector<int32_t> RuledList(const Value& v, const std::string& what, const ListRule& rule) const;
+    std::string RuledText(const Value& v, const std::string& what, const TextRule& rule) const;
 
     GameFiles& files_;
     const Registry& registry_;
@@ -409,6 +414,71 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
     }
 }
 
+// How a value that is not what a rule asks for reads in a message.
+std::string Found(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Null: return "null";
+    case Value::Kind::Bool: return "a boolean";
+    case Value::Kind::Number: return "a number";
+    case Value::Kind::String: return "a text";
+    case Value::Kind::Array: return "a list";
+    case Value::Kind::Object: return "an object";
+    }
+    return "?";
+}
+
+std::string NumberText(const Value& v)
+{
+    if (v.isInteger) return std::to_string(v.integer);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.number);
+    return ec == std::errc() ? std::string(buf, end) : "a number";
+}
+
+std::vector<int32_t> Loader::RuledList(const Value& v, const std::string& what, const ListRule& rule) const
+{
+    std::string want = what + " must list " + std::to_string(rule.length) +
+                       (rule.length == 1 ? " whole number" : " whole numbers") + " from " + std::to_string(rule.min) +
+                       " to " + std::to_string(rule.max);
+    if (v.kind != Value::Kind::Array) Fail(v.line, want + " (found " + Found(v) + ")");
+    std::vector<int32_t> out;
+    for (const Value& item : v.items) {
+        std::string at = " (item " + std::to_string(out.size() + 1) + " is ";
+        if (item.kind != Value::Kind::Number) Fail(item.line, want + at + Found(item) + ")");
+        if (!item.isInteger || item.integer < rule.min || item.integer > rule.max)
+            Fail(item.line, want + at + NumberText(item) + ")");
+        out.push_back(int32_t(item.integer));
+    }
+    if (out.size() != rule.length) Fail(v.line, want + " (found " + std::to_string(out.size()) + ")");
+    return out;
+}
+
+std::string Loader::RuledText(const Value& v, const std::string& what, const TextRule& rule) const
+{
+    std::string want = what + " must be " + std::to_string(rule.length) +
+                       (rule.length == 1 ? " character" : " characters") + " from \"" + std::string(rule.alphabet) +
+                       "\"";
+    if (v.kind != Value::Kind::String) Fail(v.line, want + " (found " + Found(v) + ")");
+    const std::string& s = v.string;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++count) {
+        // One character: a byte, or a UTF-8 lead byte and its continuations.
+        size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        if (n > 1 || rule.alphabet.find(s[i]) == std::string_view::npos) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            std::string shown = c < 0x20 || c == 0x7F ? std::string(code) : "'" + s.substr(i, n) + "'";
+            Fail(v.line, want + " (character " + std::to_string(count + 1) + " is " + shown + ")");
+        }
+        i += n;
+    }
+    if (count != rule.length) Fail(v.line, want + " (found " + std::to_string(count) + ")");
+    return s;
+}
+
 Object* Loader::ResolveObject(const Value& v, const std::string& what) const
 {
     const std::string& path = String(v, what);
@@ -474,7 +544,10 @@ void Loader::SetFields(LoadedScene& out)
                 }
                 case FieldKind::Float: *static_cast<float*>(addr) = Number(v, what, -1e9, 1e9); break;
                 case FieldKind::Bool: *static_cast<bool*>(addr) = Boolean(v, what); break;
-                case FieldKind::String: *static_cast<std::string*>(addr) = String(v, what); break;
+                case FieldKind::String:
+                    *static_cast<std::string*>(addr) = f->textRule ? RuledText(v, what, *f->textRule) : String(v, what);
+                    break;
+                case FieldKind::IntList: *static_cast<std::vector<int32_t>*>(addr) = RuledList(v, what, f->listRule); break;
                 }
             }
         }
@@ -570,7 +643,17 @@ bool LoadScene(GameFiles& files, const std::string& indexFile, const Registry& r
     try {
         loader.Run(indexFile, result);
     } catch (const Failure& f) {
-        error = f.message;
+        // One line, whatever control characters a scene text smuggled in.
+        error.clear();
+        for (char c : f.message) {
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+                error += c;
+            } else {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02X", unsigned(static_cast<unsigned char>(c)));
+                error += code;
+            }
+        }
         return false;
     }
     out = std::move(result);
