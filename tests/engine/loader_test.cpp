@@ -171,6 +171,74 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
     }
 }
 
+// A part under "Box" (declared by the file before it) that names objects
+// from there with "./".
+const char* kRelative = R"({
+  "parent": "Box",
+  "objects": [
+    { "name": "Panel", "image": {}, "button": { "onTap": ["hide ./Panel/Label"] },
+      "children": [{ "name": "Label" }] }
+  ],
+  "controllers": [
+    { "type": "Other" },
+    { "type": "Probe", "fields": {
+        "panel": "./Panel", "image": "./Panel", "spare": "Box/Lid", "other": "Other" } }
+  ]
+})";
+
+class RelativePathTest : public LoaderTest {
+protected:
+    RelativePathTest()
+    {
+        Write("scene.json", R"({ "files": ["box.json", "part.json"] })");
+        Write("box.json", R"({ "objects": [{ "name": "Box", "children": [{ "name": "Lid" }] }] })");
+    }
+    Probe* probe() const { return dynamic_cast<Probe*>(loaded.controllers[1].controller.get()); }
+};
+
+TEST_F(RelativePathTest, DotSlashStartsFromTheFilesParent)
+{
+    std::string error;
+    ASSERT_TRUE(Load(kRelative, error)) << error;
+    engine::Object* panel = loaded.scene->Find("Box/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(probe()->panel, panel);
+    EXPECT_EQ(probe()->image, panel->image());
+    EXPECT_EQ(probe()->spare, loaded.scene->Find("Box/Lid"));
+    ASSERT_EQ(panel->button()->bindings.size(), 1u);
+    EXPECT_EQ(panel->button()->bindings[0].label, "hide Box/Panel/Label");
+    panel->button()->Tap();
+    EXPECT_FALSE(loaded.scene->Find("Box/Panel/Label")->IsShown());
+
+    // Without a parent, "./" starts from the root.
+    ASSERT_TRUE(Load(Replace(kRelative, R"("parent": "Box",)", ""), error)) << error;
+    EXPECT_EQ(probe()->panel, loaded.scene->Find("Panel"));
+}
+
+TEST_F(RelativePathTest, RefusesBrokenRelativePaths)
+{
+    struct Case {
+        std::string from, to;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("panel": "./Panel")", R"("panel": "./Panle")", 10, "Probe.panel: no object './Panle' (Box/Panle)"},
+        {"hide ./Panel/Label", "hide ./Label", 4, "onTap: no object './Label' (Box/Label)"},
+        {R"("image": "./Panel")", R"("image": "./Panel/Label")", 10, "object './Panel/Label' has no image"},
+        {R"("spare": "Box/Lid")", R"("spare": "./")", 10, "Probe.spare: './' must be followed by a path"},
+        {R"("panel": "./Panel")", R"("panel": "../Panel")", 10, "no object '../Panel'"},
+        {R"("parent": "Box")", R"("parent": "./Box")", 2, "\"parent\" is a path from the root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string error;
+        ASSERT_FALSE(Load(Replace(kRelative, c.from, c.to), error));
+        EXPECT_NE(error.find("part.json:" + std::to_string(c.line) + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)
 {
     auto part = [](const std::string& wheels, const std::string& code) {

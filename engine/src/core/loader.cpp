@@ -17,7 +17,7 @@
 //                          "left|center|right", "valign": "top|middle|bottom",
 //                          "wrap": true },
 //             "button":  { "enabled": true, "onTap": ["Controller.Op",
-//                          "show A/B", "hide A/B", ...] },   run in order
+//                          "show PATH", "hide PATH", ...] },   run in order
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
 //                          "knob": SPRITE },
@@ -26,7 +26,11 @@
 //             "children": [ OBJECT, ... ] }
 //   SPRITE: null (none), "pictures/path.svg", a name from a "sprites" table,
 //           or a list of those, drawn bottom to top.
-//   Field VALUE by the field's kind: an object path "A/B/C" for objects and
+//   PATH:   an object path from the root, "Play/Rooms/Room1/Wall", or from
+//           the part's parent when it starts with "./" ("./Room1/Wall" in a
+//           part under "Play/Rooms"; from the root in a part without one).
+//           "parent" itself is always from the root.
+//   Field VALUE by the field's kind: an object PATH for objects and
 //   components, a controller name, a SPRITE, a sound path, a number, a
 //   boolean or a text. A lock target is a list of whole numbers ([3, 2, 4])
 //   or a text ("WWB"), of exactly the length and range its class registered
@@ -64,6 +68,7 @@ struct Part {
     std::string file;
     std::string text;
     Value doc;
+    Object* parent = nullptr;
 };
 
 class Loader {
@@ -98,6 +103,7 @@ private:
     void SetFields(LoadedScene& out);
     void BindButtons(LoadedScene& out);
     Object* ResolveObject(const Value& v, const std::string& what) const;
+    Object* FindObject(const std::string& path, int line, const std::string& what, std::string* full = nullptr) const;
     std::vector<int32_t> RuledList(const Value& v, const std::string& what, const ListRule& rule) const;
     std::string RuledText(const Value& v, const std::string& what, const TextRule& rule) const;
 
@@ -107,6 +113,7 @@ private:
     Services* services_;
     Scene* scene_ = nullptr;
     std::string file_;
+    const Object* base_ = nullptr;  // what "./" paths start from: the part's parent
     int objectCount_ = 0;
 
     struct SpriteDef {
@@ -122,6 +129,7 @@ private:
         Button* button;
         const Value* onTap;
         std::string file;
+        const Object* base;
     };
     std::vector<PendingButton> buttons_;
 
@@ -129,6 +137,7 @@ private:
         size_t index;
         const Value* decl;
         std::string file;
+        const Object* base;
     };
     std::vector<PendingController> pending_;
     std::unordered_map<std::string, size_t> controllerByName_;
@@ -350,7 +359,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
-            buttons_.push_back({&b, s, file_});
+            buttons_.push_back({&b, s, file_, base_});
         }
     }
     if (const Value* c = v.Find("outline")) {
@@ -409,7 +418,7 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
         slot.controller->Bind(services_, name);
         slot.type = info;
         controllerByName_[name] = out.controllers.size();
-        pending_.push_back({out.controllers.size(), &decl, file_});
+        pending_.push_back({out.controllers.size(), &decl, file_, base_});
         out.controllers.push_back(std::move(slot));
     }
 }
@@ -479,18 +488,30 @@ std::string Loader::RuledText(const Value& v, const std::string& what, const Tex
     return s;
 }
 
+Object* Loader::FindObject(const std::string& path, int line, const std::string& what, std::string* full) const
+{
+    std::string absolute = path;
+    if (path.rfind("./", 0) == 0) {
+        if (path.size() == 2) Fail(line, what + ": './' must be followed by a path");
+        std::string base = base_->Path();
+        absolute = base.empty() ? path.substr(2) : base + "/" + path.substr(2);
+    }
+    Object* o = scene_->Find(absolute);
+    if (!o) Fail(line, what + ": no object '" + path + "'" + (absolute != path ? " (" + absolute + ")" : ""));
+    if (full) *full = absolute;
+    return o;
+}
+
 Object* Loader::ResolveObject(const Value& v, const std::string& what) const
 {
-    const std::string& path = String(v, what);
-    Object* o = scene_->Find(path);
-    if (!o) Fail(v.line, what + ": no object '" + path + "'");
-    return o;
+    return FindObject(String(v, what), v.line, what);
 }
 
 void Loader::SetFields(LoadedScene& out)
 {
     for (const PendingController& p : pending_) {
         file_ = p.file;
+        base_ = p.base;
         ControllerSlot& slot = out.controllers[p.index];
         Controller& c = *slot.controller;
         const TypeInfo& info = *slot.type;
@@ -561,14 +582,15 @@ void Loader::BindButtons(LoadedScene& out)
 {
     for (const PendingButton& pb : buttons_) {
         file_ = pb.file;
+        base_ = pb.base;
         for (const Value& item : pb.onTap->items) {
             const std::string& s = String(item, "an onTap entry");
             // Scene events that need no controller: show or hide an object.
             if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
                 bool show = s[0] == 's';
-                Object* target = scene_->Find(s.substr(5));
-                if (!target) Fail(item.line, "onTap: no object '" + s.substr(5) + "'");
-                pb.button->bindings.push_back({s, [target, show] { target->SetShown(show); }});
+                std::string path;
+                Object* target = FindObject(s.substr(5), item.line, "onTap", &path);
+                pb.button->bindings.push_back({s.substr(0, 5) + path, [target, show] { target->SetShown(show); }});
                 continue;
             }
             size_t dot = s.find('.');
@@ -611,15 +633,22 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     scene_ = out.scene.get();
     for (Part& p : parts_) {
         file_ = p.file;
-        Object* parent = &scene_->Root();
-        if (const Value* pv = p.doc.Find("parent")) parent = ResolveObject(*pv, "\"parent\"");
+        p.parent = &scene_->Root();
+        base_ = p.parent;
+        if (const Value* pv = p.doc.Find("parent")) {
+            if (String(*pv, "\"parent\"").rfind("./", 0) == 0)
+                Fail(pv->line, "\"parent\" is a path from the root; './' paths start from it");
+            p.parent = ResolveObject(*pv, "\"parent\"");
+        }
+        base_ = p.parent;
         if (const Value* objs = p.doc.Find("objects")) {
             Expect(*objs, Value::Kind::Array, "\"objects\"");
-            for (const Value& o : objs->items) BuildObject(o, *parent, 0);
+            for (const Value& o : objs->items) BuildObject(o, *p.parent, 0);
         }
     }
     for (Part& p : parts_) {
         file_ = p.file;
+        base_ = p.parent;
         if (const Value* cs = p.doc.Find("controllers")) CreateControllers(*cs, out);
     }
     SetFields(out);
