@@ -239,6 +239,124 @@ TEST_F(RelativePathTest, RefusesBrokenRelativePaths)
     }
 }
 
+// Templates declared in one file and used from another, directly, inside
+// children, and inside a template.
+const char* kTemplates = R"(// Shared by every part.
+{
+  "templates": {
+    "card": { "name": "${name}", "rect": "${rect}",
+      "button": { "onTap": ["hide ${at}/Label"] },
+      "children": [
+        { "name": "Label", "text": { "text": "${label}です" } },
+        { "name": "Picture", "image": { "sprite": "pictures/${picture}.svg" } }
+      ] },
+    "row": { "name": "${row}", "children": [
+      { "use": "card", "with": { "name": "Left", "at": "${row}/Left", "rect": [0, 0, 50, 10], "label": "${row}", "picture": "a" } }
+    ] }
+  }
+})";
+
+const char* kUses = R"({
+  "objects": [
+    { "use": "card", "with": { "name": "A", "at": "A", "rect": [0, 0, 10, 20], "label": "え", "picture": "a" } },
+    { "name": "Box", "children": [
+      { "use": "card", "with": {
+          "name": "B", "at": "Box/B", "rect": [5, 5, 10, 10],
+          "label": "び", "picture": "a" } } ] },
+    { "use": "row", "with": { "row": "Row" } }
+  ]
+})";
+
+class TemplateTest : public LoaderTest {
+protected:
+    TemplateTest()
+    {
+        Write("scene.json", R"({ "files": ["templates.json", "part.json"] })");
+        Write("templates.json", kTemplates);
+    }
+};
+
+TEST_F(TemplateTest, AUseIsTheTemplateWithItsValues)
+{
+    std::string error;
+    ASSERT_TRUE(Load(kUses, error)) << error;
+    struct Case {
+        const char* path;
+        const char* label;
+        engine::Vec2 size;
+        int line;  // where the scene file wrote the use
+    };
+    const Case cases[] = {
+        {"A", "えです", {10, 20}, 3},
+        {"Box/B", "びです", {10, 10}, 5},
+        {"Row/Left", "Rowです", {50, 10}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Object* o = loaded.scene->Find(c.path);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->Size().x, c.size.x);
+        EXPECT_EQ(o->Size().y, c.size.y);
+        EXPECT_EQ(o->sourceFile, "part.json");
+        EXPECT_EQ(o->sourceLine, c.line);
+        ASSERT_TRUE(o->Child("Label") && o->Child("Label")->text());
+        EXPECT_EQ(o->Child("Label")->text()->Get(), c.label);
+        EXPECT_EQ(o->Child("Picture")->image()->GetSprite().Describe(), "pictures/a.svg");
+        ASSERT_EQ(o->button()->bindings.size(), 1u);
+        EXPECT_EQ(o->button()->bindings[0].label, "hide " + std::string(c.path) + "/Label");
+        o->button()->Tap();
+        EXPECT_FALSE(o->Child("Label")->IsShown());
+    }
+}
+
+TEST_F(TemplateTest, RefusesBrokenTemplatesAndUses)
+{
+    struct Case {
+        const char* what;
+        bool inTemplates;  // the change is to templates.json, else to part.json
+        std::string from, to;
+        int line;  // in part.json, unless the message says otherwise
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown template", false, R"("use": "card", "with": { "name": "A")", R"("use": "crad", "with": { "name": "A")", 3,
+         "no template 'crad'"},
+        {"placeholder without a value", false, R"(, "label": "え")", "", 3, "template 'card' needs a value for '${label}'"},
+        {"value for no placeholder", false, R"("label": "び",)", R"("label": "び", "colour": "#FFFFFF",)", 7,
+         "template 'card' has no placeholder '${colour}'"},
+        {"other keys beside the use", false, R"({ "use": "row", "with")", R"({ "use": "row", "shown": false, "with")", 8,
+         "unknown key 'shown' in a template use"},
+        {"a number inside a text", false, R"("label": "え")", R"("label": 5)", 3,
+         "template 'card': '${label}' stands inside a longer text, so its value must be a text, not number"},
+        {"bad value, text from the template", false, R"("label": "え", "picture": "a")", R"("label": "え", "picture": "b")", 3,
+         "in template 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
+        {"bad value, given whole", false, "[0, 0, 10, 20]", "[0, 0, -1, 20]", 3, "in template 'card': rect width must be between"},
+        {"wrong path in the template, found when binding taps", true, "hide ${at}/Label", "hide ${at}/Lable", 3,
+         "in template 'card' (templates.json:5): onTap: no object 'A/Lable'"},
+        {"problem two templates deep", true, R"("${row}", "picture": "a")", R"("${row}", "picture": "b")", 8,
+         "in template 'row' > 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
+        {"template that uses itself", true, R"({ "use": "card", "with": { "name": "Left")", R"({ "use": "row", "with": { "name": "Left")", 8,
+         "in template 'row' (templates.json:11): template 'row' uses itself"},
+        {"unclosed placeholder", true, "${label}です", "${label です", 0, "templates.json:7: template 'card': '${' must open a placeholder"},
+        {"template declared twice", false, "{\n  \"objects\"", "{\n  \"templates\": { \"card\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+         "template 'card' is defined twice (first in templates.json)"},
+        {"template name", false, "{\n  \"objects\"", "{\n  \"templates\": { \"a-b\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+         "template name 'a-b' must be letters, digits and '_'"},
+        {"template that is no object", false, "{\n  \"objects\"", "{\n  \"templates\": { \"x\": [] },\n  \"objects\"", 2,
+         "template 'x' must be object, not array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("templates.json", c.inTemplates ? Replace(kTemplates, c.from, c.to) : kTemplates);
+        std::string error;
+        ASSERT_FALSE(Load(c.inTemplates ? kUses : Replace(kUses, c.from, c.to), error));
+        if (c.line > 0) {
+            EXPECT_EQ(error.rfind("part.json:" + std::to_string(c.line) + ": ", 0), 0u) << error;
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)
 {
     auto part = [](const std::string& wheels, const std::string& code) {

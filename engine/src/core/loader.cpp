@@ -6,7 +6,8 @@
 //   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
 //   part:   { "parent":      "Canvas/Play",            optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
-//             "objects":     [ OBJECT, ... ],
+//             "templates":   { "closeUp": OBJECT, ... },
+//             "objects":     [ OBJECT or USE, ... ],
 //             "controllers": [ { "type": "SaveController", "name": "...",
 //                                "fields": { "field": VALUE, ... } } ] }
 //   OBJECT: { "name": "Title", "rect": [x, y, w, h], "shown": true,
@@ -23,7 +24,18 @@
 //                          "knob": SPRITE },
 //             "audio":   { "volume": 1, "pitch": 1, "loop": "sounds/x.wav",
 //                          "playOnStart": false },
-//             "children": [ OBJECT, ... ] }
+//             "children": [ OBJECT or USE, ... ] }
+//   USE:    { "use": "closeUp", "with": { "name": "Knife", "label": "ナイフ" } }
+//           stands for the template's OBJECT with each "${name}" in its
+//           texts replaced by the value given for it. A text that is just
+//           "${x}" takes the value whole (a number, a list, ...); inside a
+//           longer text the value must be a text. Every placeholder needs a
+//           value and every value a placeholder. Template names are shared
+//           by the whole scene, like sprite names, so a template declared in
+//           one part can be used in any other; templates may use templates,
+//           but not themselves. Placeholders stand in values, never in keys,
+//           and a template's texts cannot hold a "${" of their own. A problem
+//           inside a use is reported at the use's line, naming the template.
 //   SPRITE: null (none), "pictures/path.svg", a name from a "sprites" table,
 //           or a list of those, drawn bottom to top.
 //   PATH:   an object path from the root, "Play/Rooms/Room1/Wall", or from
@@ -45,6 +57,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -59,6 +72,9 @@ using json::Value;
 
 constexpr size_t kMaxSceneFileBytes = 1 << 20;
 constexpr int kMaxObjects = 20000;
+// What template uses may copy in all, counted in values and text bytes: a
+// template used inside a template can multiply a small file many times over.
+constexpr size_t kMaxExpandedSize = 16 << 20;
 
 struct Failure {
     std::string message;
@@ -81,9 +97,16 @@ public:
     void Run(const std::string& indexFile, LoadedScene& out);
 
 private:
+    // Inside a template the message points at the use as the part file
+    // writes it, names the templates being expanded and, for a value from a
+    // template's own text, says where that text is.
     [[noreturn]] void Fail(int line, const std::string& what) const
     {
-        throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
+        if (expanding_.empty()) throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
+        std::string in = "in template ";
+        for (size_t i = 0; i < expanding_.size(); ++i) in += (i ? " > '" : "'") + expanding_[i].name + "'";
+        if (line > 0) in += " (" + expanding_.back().file + ":" + std::to_string(line) + ")";
+        throw Failure{file_ + ":" + std::to_string(expanding_.front().useLine) + ": " + in + ": " + what};
     }
 
     Part ReadPart(const std::string& file);
@@ -97,7 +120,13 @@ private:
     Clip ParseClip(const Value& v, const std::string& what);
     std::string CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts);
     void CollectSprites(const Value& table);
+    void CollectTemplates(const Value& table);
     void BuildObject(const Value& v, Object& parent, int depth);
+    void UseTemplate(const Value& v, Object& parent, int depth);
+    Value Substitute(const Value& v, const std::map<std::string, const json::Member*>& with, const std::string& name);
+    Value SubstituteText(const Value& v, const std::map<std::string, const json::Member*>& with,
+                         const std::string& name);
+    void Count(size_t size);
     void BuildComponents(const Value& v, Object& o);
     void CreateControllers(const Value& list, LoadedScene& out);
     void SetFields(LoadedScene& out);
@@ -125,11 +154,29 @@ private:
     std::map<std::string, SpriteDef> sprites_;
     std::map<std::string, std::shared_ptr<const ClipData>> clips_;
 
+    struct TemplateDef {
+        const Value* value;
+        std::string file;
+        std::set<std::string> placeholders;
+    };
+    std::map<std::string, TemplateDef> templates_;
+    // The uses being expanded, outermost first; useLine is the line of the
+    // use in the file (or template) that wrote it.
+    struct Expansion {
+        std::string name;
+        std::string file;  // where the template is declared
+        int useLine;
+    };
+    std::vector<Expansion> expanding_;
+    std::deque<Value> expanded_;  // the bodies built so far; buttons point into them
+    size_t expandedSize_ = 0;
+
     struct PendingButton {
         Button* button;
         const Value* onTap;
         std::string file;
         const Object* base;
+        std::vector<Expansion> expanding;
     };
     std::vector<PendingButton> buttons_;
 
@@ -243,12 +290,16 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
             SpriteDef& def = it->second;
             if (def.resolving) Fail(item->line, what + ": sprite '" + s + "' refers to itself");
             if (def.sprite.IsNone()) {
+                // The table is plain scene text, wherever the name was used.
                 std::string saved = file_;
+                std::vector<Expansion> savedUses;
+                savedUses.swap(expanding_);
                 file_ = def.file;
                 def.resolving = true;
                 def.sprite = ParseSprite(*def.value, "sprite '" + s + "'");
                 def.resolving = false;
                 file_ = saved;
+                expanding_.swap(savedUses);
             }
             if (items.size() == 1) return def.sprite;
             for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
@@ -280,9 +331,152 @@ void Loader::CollectSprites(const Value& table)
     }
 }
 
+bool IsPlaceholderName(std::string_view n)
+{
+    if (n.empty() || (n[0] >= '0' && n[0] <= '9')) return false;
+    for (char c : n)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Calls f(start, length, name) for each "${name}" in s; returns false at the
+// first "${" that does not open one.
+template <class F>
+bool EachPlaceholder(const std::string& s, F f)
+{
+    for (size_t at = s.find("${"); at != std::string::npos; at = s.find("${", at)) {
+        size_t close = s.find('}', at + 2);
+        if (close == std::string::npos || !IsPlaceholderName(std::string_view(s).substr(at + 2, close - at - 2)))
+            return false;
+        f(at, close + 1 - at, s.substr(at + 2, close - at - 2));
+        at = close + 1;
+    }
+    return true;
+}
+
+void Loader::CollectTemplates(const Value& table)
+{
+    Expect(table, Value::Kind::Object, "\"templates\"");
+    for (const json::Member& m : table.members) {
+        if (!IsPlaceholderName(m.key)) Fail(m.line, "template name '" + m.key + "' must be letters, digits and '_'");
+        if (auto it = templates_.find(m.key); it != templates_.end())
+            Fail(m.line, "template '" + m.key + "' is defined twice (first in " + it->second.file + ")");
+        Expect(m.value, Value::Kind::Object, "template '" + m.key + "'");
+        TemplateDef def{&m.value, file_, {}};
+        std::vector<const Value*> stack{&m.value};
+        while (!stack.empty()) {
+            const Value* v = stack.back();
+            stack.pop_back();
+            for (const Value& i : v->items) stack.push_back(&i);
+            for (const json::Member& c : v->members) stack.push_back(&c.value);
+            if (v->kind == Value::Kind::String &&
+                !EachPlaceholder(v->string, [&](size_t, size_t, std::string n) { def.placeholders.insert(n); }))
+                Fail(v->line, "template '" + m.key + "': '${' must open a placeholder such as '${name}'");
+        }
+        templates_.emplace(m.key, std::move(def));
+    }
+}
+
+void Loader::Count(size_t size)
+{
+    expandedSize_ += size;
+    if (expandedSize_ > kMaxExpandedSize) Fail(0, "templates expand to more than " + std::to_string(kMaxExpandedSize) + " values and bytes");
+}
+
+Value Loader::SubstituteText(const Value& v, const std::map<std::string, const json::Member*>& with,
+                             const std::string& name)
+{
+    struct Slot {
+        size_t at, length;
+        const json::Member* value;
+    };
+    std::vector<Slot> slots;
+    EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) { slots.push_back({at, length, with.at(n)}); });
+    // A text that is one placeholder and nothing else takes the value whole,
+    // whatever its kind: a number, a list, an object.
+    if (slots.size() == 1 && slots[0].length == v.string.size()) {
+        Value whole = slots[0].value->value;
+        std::vector<Value*> stack{&whole};
+        while (!stack.empty()) {
+            Value* w = stack.back();
+            stack.pop_back();
+            // Its own line is in the use, which the message names anyway.
+            w->line = 0;
+            Count(1 + w->string.size());
+            for (Value& i : w->items) stack.push_back(&i);
+            for (json::Member& c : w->members) stack.push_back(&c.value);
+        }
+        return whole;
+    }
+    Value out = v;
+    out.string.clear();
+    size_t from = 0;
+    for (const Slot& slot : slots) {
+        const Value& value = slot.value->value;
+        if (value.kind != Value::Kind::String)
+            Fail(value.line, "template '" + name + "': '${" + slot.value->key +
+                                 "}' stands inside a longer text, so its value must be a text, not " +
+                                 value.KindName());
+        out.string += v.string.substr(from, slot.at - from);
+        out.string += value.string;
+        from = slot.at + slot.length;
+    }
+    out.string += v.string.substr(from);
+    Count(1 + out.string.size());
+    return out;
+}
+
+Value Loader::Substitute(const Value& v, const std::map<std::string, const json::Member*>& with,
+                         const std::string& name)
+{
+    if (v.kind == Value::Kind::String) return SubstituteText(v, with, name);
+    Count(1);
+    Value out;
+    out.kind = v.kind;
+    out.line = v.line;
+    out.boolean = v.boolean;
+    out.isInteger = v.isInteger;
+    out.number = v.number;
+    out.integer = v.integer;
+    for (const Value& i : v.items) out.items.push_back(Substitute(i, with, name));
+    for (const json::Member& m : v.members) out.members.push_back({m.key, m.line, Substitute(m.value, with, name)});
+    return out;
+}
+
+// { "use": NAME, "with": { PLACEHOLDER: VALUE, ... } } stands for the named
+// template's object with every "${PLACEHOLDER}" replaced.
+void Loader::UseTemplate(const Value& v, Object& parent, int depth)
+{
+    CheckKeys(v, {"use", "with"}, "a template use");
+    const Value& use = *v.Find("use");
+    const std::string& name = String(use, "\"use\"");
+    auto it = templates_.find(name);
+    if (it == templates_.end()) Fail(use.line, "no template '" + name + "'");
+    const TemplateDef& def = it->second;
+    for (const Expansion& e : expanding_)
+        if (e.name == name) Fail(v.line, "template '" + name + "' uses itself");
+    if (expanding_.size() >= 32) Fail(v.line, "templates used inside templates deeper than 32 levels");
+    std::map<std::string, const json::Member*> with;
+    if (const Value* w = v.Find("with")) {
+        Expect(*w, Value::Kind::Object, "\"with\"");
+        for (const json::Member& m : w->members) {
+            if (!def.placeholders.count(m.key))
+                Fail(m.line, "template '" + name + "' has no placeholder '${" + m.key + "}'");
+            with[m.key] = &m;
+        }
+    }
+    for (const std::string& p : def.placeholders)
+        if (!with.count(p)) Fail(v.line, "template '" + name + "' needs a value for '${" + p + "}'");
+    const Value& body = expanded_.emplace_back(Substitute(*def.value, with, name));
+    expanding_.push_back({name, def.file, v.line});
+    BuildObject(body, parent, depth);
+    expanding_.pop_back();
+}
+
 void Loader::BuildObject(const Value& v, Object& parent, int depth)
 {
     Expect(v, Value::Kind::Object, "an object");
+    if (v.Find("use")) return UseTemplate(v, parent, depth);
     CheckKeys(v, {"name", "rect", "shown", "scale", "rotation", "image", "text", "button", "outline", "slider",
                   "audio", "children"},
               "an object");
@@ -295,7 +489,7 @@ void Loader::BuildObject(const Value& v, Object& parent, int depth)
     if (parent.Child(n)) Fail(name->line, "'" + n + "' is already a child of '" + parent.Path() + "'");
     Object& o = parent.AddChild(n);
     o.sourceFile = file_;
-    o.sourceLine = v.line;
+    o.sourceLine = expanding_.empty() ? v.line : expanding_.front().useLine;
 
     Vec2 ps = parent.Size();
     float x = 0, y = 0, w = ps.x, h = ps.y;
@@ -359,7 +553,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
-            buttons_.push_back({&b, s, file_, base_});
+            buttons_.push_back({&b, s, file_, base_, expanding_});
         }
     }
     if (const Value* c = v.Find("outline")) {
@@ -583,6 +777,7 @@ void Loader::BindButtons(LoadedScene& out)
     for (const PendingButton& pb : buttons_) {
         file_ = pb.file;
         base_ = pb.base;
+        expanding_ = pb.expanding;
         for (const Value& item : pb.onTap->items) {
             const std::string& s = String(item, "an onTap entry");
             // Scene events that need no controller: show or hide an object.
@@ -605,6 +800,7 @@ void Loader::BindButtons(LoadedScene& out)
             pb.button->bindings.push_back({s, [target, info] { info->call(*target); }});
         }
     }
+    expanding_.clear();
 }
 
 void Loader::Run(const std::string& indexFile, LoadedScene& out)
@@ -625,8 +821,9 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     }
     for (Part& p : parts_) {
         file_ = p.file;
-        CheckKeys(p.doc, {"parent", "sprites", "objects", "controllers"}, "a scene file");
+        CheckKeys(p.doc, {"parent", "sprites", "templates", "objects", "controllers"}, "a scene file");
         if (const Value* s = p.doc.Find("sprites")) CollectSprites(*s);
+        if (const Value* t = p.doc.Find("templates")) CollectTemplates(*t);
     }
     out.scene = std::make_unique<Scene>();
     out.scene->audio = audio_;
