@@ -253,7 +253,8 @@ const char* kTemplates = R"(// Shared by every part.
     "row": { "name": "${row}", "children": [
       { "use": "card", "with": { "name": "Left", "at": "${row}/Left", "rect": [0, 0, 50, 10], "label": "${row}", "picture": "a" } }
     ] }
-  }
+  },
+  "objects": [{ "name": "Stage" }]
 })";
 
 const char* kUses = R"({
@@ -307,6 +308,14 @@ TEST_F(TemplateTest, AUseIsTheTemplateWithItsValues)
         o->button()->Tap();
         EXPECT_FALSE(o->Child("Label")->IsShown());
     }
+
+    // In a template, "./" starts from the parent of the part that uses it.
+    ASSERT_TRUE(Load(R"({ "parent": "Stage", "objects": [
+        { "use": "card", "with": { "name": "A", "at": "./A", "rect": [0, 0, 1, 1], "label": "", "picture": "a" } } ] })",
+                     error))
+        << error;
+    ASSERT_TRUE(loaded.scene->Find("Stage/A"));
+    EXPECT_EQ(loaded.scene->Find("Stage/A")->button()->bindings[0].label, "hide Stage/A/Label");
 }
 
 TEST_F(TemplateTest, RefusesBrokenTemplatesAndUses)
@@ -355,6 +364,19 @@ TEST_F(TemplateTest, RefusesBrokenTemplatesAndUses)
         }
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+TEST_F(TemplateTest, RefusesUsesThatWouldCopyTooMuch)
+{
+    // Each use copies a long text: a small file, a huge scene.
+    std::string part = R"({ "templates": { "big": { "name": "${n}", "text": { "text": ")" + std::string(60000, 'x') +
+                       R"(" } } }, "objects": [)";
+    for (int i = 0; i < 300; ++i)
+        part += std::string(i ? "," : "") + R"({ "use": "big", "with": { "n": "N)" + std::to_string(i) + R"(" } })";
+    part += "] }";
+    std::string error;
+    ASSERT_FALSE(Load(part, error));
+    EXPECT_NE(error.find("templates expand to more than 16 MiB"), std::string::npos) << error;
 }
 
 TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)

@@ -4,7 +4,7 @@
 // comments:
 //
 //   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
-//   part:   { "parent":      "Canvas/Play",            optional, default root
+//   part:   { "parent":      "Play/Rooms",             optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
 //             "templates":   { "closeUp": OBJECT, ... },
 //             "objects":     [ OBJECT or USE, ... ],
@@ -26,8 +26,8 @@
 //                          "playOnStart": false },
 //             "children": [ OBJECT or USE, ... ] }
 //   USE:    { "use": "closeUp", "with": { "name": "Knife", "label": "ナイフ" } }
-//           stands for the template's OBJECT with each "${name}" in its
-//           texts replaced by the value given for it. A text that is just
+//           stands for the template's OBJECT with each "${name}" (letters,
+//           digits, '_') in its texts replaced by the value given for it. A text that is just
 //           "${x}" takes the value whole (a number, a list, ...); inside a
 //           longer text the value must be a text. Every placeholder needs a
 //           value and every value a placeholder. Template names are shared
@@ -40,7 +40,8 @@
 //           or a list of those, drawn bottom to top.
 //   PATH:   an object path from the root, "Play/Rooms/Room1/Wall", or from
 //           the part's parent when it starts with "./" ("./Room1/Wall" in a
-//           part under "Play/Rooms"; from the root in a part without one).
+//           part under "Play/Rooms"; from the root in a part without one;
+//           inside a template, from the parent of the part using it).
 //           "parent" itself is always from the root.
 //   Field VALUE by the field's kind: an object PATH for objects and
 //   components, a controller name, a SPRITE, a sound path, a number, a
@@ -48,10 +49,13 @@
 //   or a text ("WWB"), of exactly the length and range its class registered
 //   (ListRule, TextRule), and must be given.
 //
-// Every name is checked: unknown keys, objects, controllers, fields and
-// operations, missing files, wrong kinds and unset required references are
-// refused with the file and line at fault. Parts are loaded in index order;
-// a part's objects are drawn in file order, children over their parent.
+// Every name is checked: unknown keys, objects, controllers, templates,
+// placeholders, fields and operations, missing files, wrong kinds and unset
+// required references are refused with the file and line at fault. Parts
+// are loaded in index order; a part's objects are drawn in file order,
+// children over their parent. Sprite and template tables are read from every
+// part before any object is built, so a part may use what a later part
+// declares.
 #include "core/loader.h"
 
 #include <charconv>
@@ -380,7 +384,8 @@ void Loader::CollectTemplates(const Value& table)
 void Loader::Count(size_t size)
 {
     expandedSize_ += size;
-    if (expandedSize_ > kMaxExpandedSize) Fail(0, "templates expand to more than " + std::to_string(kMaxExpandedSize) + " values and bytes");
+    if (expandedSize_ > kMaxExpandedSize)
+        Fail(0, "templates expand to more than " + std::to_string(kMaxExpandedSize >> 20) + " MiB of scene text");
 }
 
 Value Loader::SubstituteText(const Value& v, const std::map<std::string, const json::Member*>& with,
@@ -391,7 +396,11 @@ Value Loader::SubstituteText(const Value& v, const std::map<std::string, const j
         const json::Member* value;
     };
     std::vector<Slot> slots;
-    EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) { slots.push_back({at, length, with.at(n)}); });
+    EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) {
+        auto it = with.find(n);
+        if (it == with.end()) Fail(v.line, "template '" + name + "' needs a value for '${" + n + "}'");
+        slots.push_back({at, length, it->second});
+    });
     // A text that is one placeholder and nothing else takes the value whole,
     // whatever its kind: a number, a list, an object.
     if (slots.size() == 1 && slots[0].length == v.string.size()) {
