@@ -51,11 +51,11 @@
 //
 // Every name is checked: unknown keys, objects, controllers, templates,
 // placeholders, fields and operations, missing files, wrong kinds and unset
-// required references are refused with the file and line at fault. Parts
-// are loaded in index order; a part's objects are drawn in file order,
-// children over their parent. Sprite and template tables are read from every
-// part before any object is built, so a part may use what a later part
-// declares.
+// required references are refused with the file and line at fault. The
+// files are loaded in index order; a file's objects are drawn in the order
+// it lists them, children over their parent. Sprite and template tables are
+// read from every file before any object is built, so a file may use what a
+// later one declares.
 #include "core/loader.h"
 
 #include <charconv>
