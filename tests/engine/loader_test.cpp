@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/loader.h"
+#include "folder_files.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -40,6 +41,19 @@ public:
     }
 };
 
+// A lock whose targets the scene sets: three wheels of seven pictures and
+// a four-press code of white and black.
+class Lock : public engine::Controller {
+public:
+    std::vector<int32_t> wheels;
+    std::string code;
+    static void Describe(engine::Schema<Lock>& s)
+    {
+        s.field("wheels", &Lock::wheels, engine::ListRule{3, 0, 6});
+        s.field("code", &Lock::code, engine::TextRule{4, "WB"});
+    }
+};
+
 // A small game folder: one picture, one sound, an index naming part.json.
 class LoaderTest : public ::testing::Test {
 protected:
@@ -52,6 +66,7 @@ protected:
         Write("scene.json", R"({ "files": ["part.json"] })");
         registry.Add<Probe>("Probe");
         registry.Add<Other>("Other");
+        registry.Add<Lock>("Lock");
     }
     void Write(const std::string& name, const std::string& text)
     {
@@ -61,10 +76,11 @@ protected:
     {
         Write("part.json", part);
         loaded = {};
-        return engine::LoadScene(dir.Path(), "scene.json", registry, nullptr, nullptr, loaded, error);
+        return engine::LoadScene(files, "scene.json", registry, nullptr, nullptr, loaded, error);
     }
 
     testing_support::TempDir dir;
+    testing_support::FolderFiles files{dir.Path()};
     engine::Registry registry;
     engine::LoadedScene loaded;
 };
@@ -121,6 +137,7 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
     const Case cases[] = {
         {"misspelt object key", R"("rect": [0, 0)", R"("rekt": [0, 0)", 3, "unknown key 'rekt'"},
         {"unknown object path", R"("panel": "Panel")", R"("panel": "Panle")", 9, "no object 'Panle'"},
+        {"line break in a name", R"("panel": "Panel")", R"("panel": "Pa\nnel")", 9, "no object 'Pa\\x0Anel'"},
         {"unknown controller type", R"({ "type": "Other" })", R"({ "type": "Othre" })", 7, "unknown controller type 'Othre'"},
         {"unknown field", R"("count": 2)", R"("cuont": 2)", 10, "Probe has no field 'cuont'"},
         {"unknown operation", "Probe.Go", "Probe.Jump", 4, "Probe has no operation 'Jump'"},
@@ -152,6 +169,264 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
         EXPECT_FALSE(loaded.scene) << "nothing half-built is handed out";
     }
+}
+
+// A part under "Box" (declared by the file before it) that names objects
+// from there with "./".
+const char* kRelative = R"({
+  "parent": "Box",
+  "objects": [
+    { "name": "Panel", "image": {}, "button": { "onTap": ["hide ./Panel/Label"] },
+      "children": [{ "name": "Label" }] }
+  ],
+  "controllers": [
+    { "type": "Other" },
+    { "type": "Probe", "fields": {
+        "panel": "./Panel", "image": "./Panel", "spare": "Box/Lid", "other": "Other" } }
+  ]
+})";
+
+class RelativePathTest : public LoaderTest {
+protected:
+    RelativePathTest()
+    {
+        Write("scene.json", R"({ "files": ["box.json", "part.json"] })");
+        Write("box.json", R"({ "objects": [{ "name": "Box", "children": [{ "name": "Lid" }] }] })");
+    }
+    Probe* probe() const { return dynamic_cast<Probe*>(loaded.controllers[1].controller.get()); }
+};
+
+TEST_F(RelativePathTest, DotSlashStartsFromTheFilesParent)
+{
+    std::string error;
+    ASSERT_TRUE(Load(kRelative, error)) << error;
+    engine::Object* panel = loaded.scene->Find("Box/Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(probe()->panel, panel);
+    EXPECT_EQ(probe()->image, panel->image());
+    EXPECT_EQ(probe()->spare, loaded.scene->Find("Box/Lid"));
+    ASSERT_EQ(panel->button()->bindings.size(), 1u);
+    EXPECT_EQ(panel->button()->bindings[0].label, "hide Box/Panel/Label");
+    panel->button()->Tap();
+    EXPECT_FALSE(loaded.scene->Find("Box/Panel/Label")->IsShown());
+
+    // Without a parent, "./" starts from the root.
+    ASSERT_TRUE(Load(Replace(kRelative, R"("parent": "Box",)", ""), error)) << error;
+    EXPECT_EQ(probe()->panel, loaded.scene->Find("Panel"));
+}
+
+TEST_F(RelativePathTest, RefusesBrokenRelativePaths)
+{
+    struct Case {
+        std::string from, to;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("panel": "./Panel")", R"("panel": "./Panle")", 10, "Probe.panel: no object './Panle' (Box/Panle)"},
+        {"hide ./Panel/Label", "hide ./Label", 4, "onTap: no object './Label' (Box/Label)"},
+        {R"("image": "./Panel")", R"("image": "./Panel/Label")", 10, "object './Panel/Label' has no image"},
+        {R"("spare": "Box/Lid")", R"("spare": "./")", 10, "Probe.spare: './' must be followed by a path"},
+        {R"("panel": "./Panel")", R"("panel": "../Panel")", 10, "no object '../Panel'"},
+        {R"("parent": "Box")", R"("parent": "./Box")", 2, "\"parent\" is a path from the root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string error;
+        ASSERT_FALSE(Load(Replace(kRelative, c.from, c.to), error));
+        EXPECT_NE(error.find("part.json:" + std::to_string(c.line) + ": "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Templates declared in one file and used from another, directly, inside
+// children, and inside a template.
+const char* kTemplates = R"(// Shared by every part.
+{
+  "templates": {
+    "card": { "name": "${name}", "rect": "${rect}",
+      "button": { "onTap": ["hide ${at}/Label"] },
+      "children": [
+        { "name": "Label", "text": { "text": "${label}です" } },
+        { "name": "Picture", "image": { "sprite": "pictures/${picture}.svg" } }
+      ] },
+    "row": { "name": "${row}", "children": [
+      { "use": "card", "with": { "name": "Left", "at": "${row}/Left", "rect": [0, 0, 50, 10], "label": "${row}", "picture": "a" } }
+    ] }
+  },
+  "objects": [{ "name": "Stage" }]
+})";
+
+const char* kUses = R"({
+  "objects": [
+    { "use": "card", "with": { "name": "A", "at": "A", "rect": [0, 0, 10, 20], "label": "え", "picture": "a" } },
+    { "name": "Box", "children": [
+      { "use": "card", "with": {
+          "name": "B", "at": "Box/B", "rect": [5, 5, 10, 10],
+          "label": "び", "picture": "a" } } ] },
+    { "use": "row", "with": { "row": "Row" } }
+  ]
+})";
+
+class TemplateTest : public LoaderTest {
+protected:
+    TemplateTest()
+    {
+        Write("scene.json", R"({ "files": ["templates.json", "part.json"] })");
+        Write("templates.json", kTemplates);
+    }
+};
+
+TEST_F(TemplateTest, AUseIsTheTemplateWithItsValues)
+{
+    std::string error;
+    ASSERT_TRUE(Load(kUses, error)) << error;
+    struct Case {
+        const char* path;
+        const char* label;
+        engine::Vec2 size;
+        int line;  // where the scene file wrote the use
+    };
+    const Case cases[] = {
+        {"A", "えです", {10, 20}, 3},
+        {"Box/B", "びです", {10, 10}, 5},
+        {"Row/Left", "Rowです", {50, 10}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Object* o = loaded.scene->Find(c.path);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->Size().x, c.size.x);
+        EXPECT_EQ(o->Size().y, c.size.y);
+        EXPECT_EQ(o->sourceFile, "part.json");
+        EXPECT_EQ(o->sourceLine, c.line);
+        ASSERT_TRUE(o->Child("Label") && o->Child("Label")->text());
+        EXPECT_EQ(o->Child("Label")->text()->Get(), c.label);
+        EXPECT_EQ(o->Child("Picture")->image()->GetSprite().Describe(), "pictures/a.svg");
+        ASSERT_EQ(o->button()->bindings.size(), 1u);
+        EXPECT_EQ(o->button()->bindings[0].label, "hide " + std::string(c.path) + "/Label");
+        o->button()->Tap();
+        EXPECT_FALSE(o->Child("Label")->IsShown());
+    }
+
+    // In a template, "./" starts from the parent of the part that uses it.
+    ASSERT_TRUE(Load(R"({ "parent": "Stage", "objects": [
+        { "use": "card", "with": { "name": "A", "at": "./A", "rect": [0, 0, 1, 1], "label": "", "picture": "a" } } ] })",
+                     error))
+        << error;
+    ASSERT_TRUE(loaded.scene->Find("Stage/A"));
+    EXPECT_EQ(loaded.scene->Find("Stage/A")->button()->bindings[0].label, "hide Stage/A/Label");
+}
+
+TEST_F(TemplateTest, RefusesBrokenTemplatesAndUses)
+{
+    struct Case {
+        const char* what;
+        bool inTemplates;  // the change is to templates.json, else to part.json
+        std::string from, to;
+        int line;  // in part.json, unless the message says otherwise
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unknown template", false, R"("use": "card", "with": { "name": "A")", R"("use": "crad", "with": { "name": "A")", 3,
+         "no template 'crad'"},
+        {"placeholder without a value", false, R"(, "label": "え")", "", 3, "template 'card' needs a value for '${label}'"},
+        {"value for no placeholder", false, R"("label": "び",)", R"("label": "び", "colour": "#FFFFFF",)", 7,
+         "template 'card' has no placeholder '${colour}'"},
+        {"other keys beside the use", false, R"({ "use": "row", "with")", R"({ "use": "row", "shown": false, "with")", 8,
+         "unknown key 'shown' in a template use"},
+        {"a number inside a text", false, R"("label": "え")", R"("label": 5)", 3,
+         "template 'card': '${label}' stands inside a longer text, so its value must be a text, not number"},
+        {"bad value, text from the template", false, R"("label": "え", "picture": "a")", R"("label": "え", "picture": "b")", 3,
+         "in template 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
+        {"bad value, given whole", false, "[0, 0, 10, 20]", "[0, 0, -1, 20]", 3, "in template 'card': rect width must be between"},
+        {"wrong path in the template, found when binding taps", true, "hide ${at}/Label", "hide ${at}/Lable", 3,
+         "in template 'card' (templates.json:5): onTap: no object 'A/Lable'"},
+        {"problem two templates deep", true, R"("${row}", "picture": "a")", R"("${row}", "picture": "b")", 8,
+         "in template 'row' > 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
+        {"template that uses itself", true, R"({ "use": "card", "with": { "name": "Left")", R"({ "use": "row", "with": { "name": "Left")", 8,
+         "in template 'row' (templates.json:11): template 'row' uses itself"},
+        {"unclosed placeholder", true, "${label}です", "${label です", 0, "templates.json:7: template 'card': '${' must open a placeholder"},
+        {"template declared twice", false, "{\n  \"objects\"", "{\n  \"templates\": { \"card\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+         "template 'card' is defined twice (first in templates.json)"},
+        {"template name", false, "{\n  \"objects\"", "{\n  \"templates\": { \"a-b\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+         "template name 'a-b' must be letters, digits and '_'"},
+        {"template that is no object", false, "{\n  \"objects\"", "{\n  \"templates\": { \"x\": [] },\n  \"objects\"", 2,
+         "template 'x' must be object, not array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("templates.json", c.inTemplates ? Replace(kTemplates, c.from, c.to) : kTemplates);
+        std::string error;
+        ASSERT_FALSE(Load(c.inTemplates ? kUses : Replace(kUses, c.from, c.to), error));
+        if (c.line > 0) {
+            EXPECT_EQ(error.rfind("part.json:" + std::to_string(c.line) + ": ", 0), 0u) << error;
+        }
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(TemplateTest, RefusesUsesThatWouldCopyTooMuch)
+{
+    // Each use copies a long text: a small file, a huge scene.
+    std::string part = R"({ "templates": { "big": { "name": "${n}", "text": { "text": ")" + std::string(60000, 'x') +
+                       R"(" } } }, "objects": [)";
+    for (int i = 0; i < 300; ++i)
+        part += std::string(i ? "," : "") + R"({ "use": "big", "with": { "n": "N)" + std::to_string(i) + R"(" } })";
+    part += "] }";
+    std::string error;
+    ASSERT_FALSE(Load(part, error));
+    EXPECT_NE(error.find("templates expand to more than 16 MiB"), std::string::npos) << error;
+}
+
+TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)
+{
+    auto part = [](const std::string& wheels, const std::string& code) {
+        return "{\n  \"controllers\": [\n    { \"type\": \"Lock\", \"fields\": {\n        \"wheels\": " + wheels +
+               ",\n        \"code\": " + code + " } }\n  ]\n}";
+    };
+    std::string error;
+    ASSERT_TRUE(Load(part("[0, 6, 3]", R"("WBBW")"), error)) << error;
+    auto* lock = dynamic_cast<Lock*>(loaded.controllers[0].controller.get());
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->wheels, (std::vector<int32_t>{0, 6, 3}));
+    EXPECT_EQ(lock->code, "WBBW");
+
+    const char* wheels = "Lock.wheels must list 3 whole numbers from 0 to 6";
+    const char* code = "Lock.code must be 4 characters from \"WB\"";
+    struct Case {
+        std::string wheels, code;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"[0, 6]", R"("WBBW")", 4, std::string(wheels) + " (found 2)"},
+        {"[0, 6, 3, 1]", R"("WBBW")", 4, std::string(wheels) + " (found 4)"},
+        {"[]", R"("WBBW")", 4, std::string(wheels) + " (found 0)"},
+        {"[0, 7, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 2 is 7)"},
+        {"[-1, 0, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 1 is -1)"},
+        {"[0, 1.5, 3]", R"("WBBW")", 4, std::string(wheels) + " (item 2 is 1.5)"},
+        {"[0, 1, 4294967299]", R"("WBBW")", 4, std::string(wheels) + " (item 3 is 4294967299)"},
+        {R"([0, "1", 3])", R"("WBBW")", 4, std::string(wheels) + " (item 2 is a text)"},
+        {"[0,\n 1,\n 9]", R"("WBBW")", 6, std::string(wheels) + " (item 3 is 9)"},
+        {R"("063")", R"("WBBW")", 4, std::string(wheels) + " (found a text)"},
+        {"null", R"("WBBW")", 4, std::string(wheels) + " (found null)"},
+        {"[0, 6, 3]", R"("WBW")", 5, std::string(code) + " (found 3)"},
+        {"[0, 6, 3]", R"("WBBWW")", 5, std::string(code) + " (found 5)"},
+        {"[0, 6, 3]", R"("WBxW")", 5, std::string(code) + " (character 3 is 'x')"},
+        {"[0, 6, 3]", R"("WB白W")", 5, std::string(code) + " (character 3 is '白')"},
+        {"[0, 6, 3]", R"("WB\nW")", 5, std::string(code) + " (character 3 is U+000A)"},
+        {"[0, 6, 3]", "[1, 0, 0, 1]", 5, std::string(code) + " (found a list)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wheels + " " + c.code);
+        ASSERT_FALSE(Load(part(c.wheels, c.code), error));
+        EXPECT_EQ(error, "part.json:" + std::to_string(c.line) + ": " + c.message);
+    }
+
+    // A target has no default to fall back on.
+    ASSERT_FALSE(Load(R"({ "controllers": [ { "type": "Lock", "fields": { "wheels": [1, 2, 3] } } ] })", error));
+    EXPECT_NE(error.find("part.json:1: Lock 'Lock': required field 'code' is not set"), std::string::npos) << error;
 }
 
 TEST_F(LoaderTest, RefusesOversizedAndMissingFiles)

@@ -16,6 +16,7 @@ namespace engine {
 
 class Scene;
 class AudioDevice;
+class GameFiles;
 
 struct PointerEvent {
     enum Type { Down, Move, Up } type;
@@ -48,6 +49,8 @@ public:
     virtual void Draw(const Scene& scene) = 0;
     virtual bool SavePng(const std::string& path, std::string& error) = 0;
     virtual AudioDevice& Audio() = 0;
+    // The game's data: the scene, pictures, sounds and font.
+    virtual GameFiles& Files() = 0;
     // Seconds since the backend started.
     virtual double Now() const = 0;
     virtual void WaitUntil(double seconds) = 0;
@@ -60,7 +63,7 @@ public:
 };
 
 struct BackendOptions {
-    std::string gameDir;
+    std::string gameDir;                        // the folder Files() reads
     std::string fontFile = "font/MTLmr3m.ttf";  // relative to gameDir
     int width = 540;
     int height = 960;

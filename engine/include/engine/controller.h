@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -87,17 +88,35 @@ enum class FieldKind {
     Object, Image, Text, Button, Outline, Slider, Audio,  // references into the tree
     Controller,                                           // a reference to another controller
     Sprite, Clip, Int, Float, Bool, String,               // values
+    IntList,                                              // whole numbers, see ListRule
 };
 
 const char* FieldKindName(FieldKind kind);
 
 enum class Need { Required, Optional };
 
+// A lock's target as the scene writes it: exactly `length` whole numbers,
+// each from min to max.
+struct ListRule {
+    size_t length;
+    int32_t min;
+    int32_t max;
+};
+
+// A sequence target: exactly `length` characters, each one of `alphabet`
+// (plain ASCII; a string literal, since the registry keeps the view).
+struct TextRule {
+    size_t length;
+    std::string_view alphabet;
+};
+
 struct FieldInfo {
     std::string name;
     FieldKind kind;
     Need need = Need::Required;
     std::type_index controllerType = typeid(void);  // for FieldKind::Controller
+    ListRule listRule{};                            // for FieldKind::IntList
+    std::optional<TextRule> textRule;               // for a String that must follow one
     std::function<void*(Controller&)> address;
 };
 
@@ -138,6 +157,17 @@ public:
     void field(const char* name, float T::*m) { add(name, FieldKind::Float, m, Need::Optional); }
     void field(const char* name, bool T::*m) { add(name, FieldKind::Bool, m, Need::Optional); }
     void field(const char* name, std::string T::*m) { add(name, FieldKind::String, m, Need::Optional); }
+    // Lock targets have no sensible default: the scene must give them.
+    void field(const char* name, std::vector<int32_t> T::*m, ListRule rule)
+    {
+        add(name, FieldKind::IntList, m, Need::Required);
+        info_.fields.back().listRule = rule;
+    }
+    void field(const char* name, std::string T::*m, TextRule rule)
+    {
+        add(name, FieldKind::String, m, Need::Required);
+        info_.fields.back().textRule = rule;
+    }
 
     template <class C>
         requires std::derived_from<C, Controller>
@@ -156,8 +186,11 @@ private:
     template <class M>
     void add(const char* name, FieldKind kind, M T::*m, Need need)
     {
-        info_.fields.push_back({name, kind, need, typeid(void),
-                                [m](Controller& c) -> void* { return &(static_cast<T&>(c).*m); }});
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = name;
+        f.kind = kind;
+        f.need = need;
+        f.address = [m](Controller& c) -> void* { return &(static_cast<T&>(c).*m); };
     }
     TypeInfo& info_;
 };

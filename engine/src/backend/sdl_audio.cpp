@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/files.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -83,11 +82,11 @@ Mix_Chunk* MixerAudio::Chunk(const std::string& path, float pitch)
     Mix_Chunk* c = nullptr;
     if (pitch == 1) {
         std::string data, err;
-        if (!files::Read(gameDir_, path, 32u << 20, data, err)) {
+        if (!files_.Read(path, 32u << 20, data, err)) {
             log::Problem("sound " + path + ": " + err);
         } else {
             c = Mix_LoadWAV_RW(SDL_RWFromConstMem(data.data(), int(data.size())), 1);
-            if (!c) log::Problem("sound " + gameDir_ + "/" + path + " cannot be read: " + Mix_GetError());
+            if (!c) log::Problem("sound " + files_.Where() + "/" + path + " cannot be read: " + Mix_GetError());
         }
     } else if (Mix_Chunk* base = Chunk(path, 1)) {
         c = Resample(base, pitch);

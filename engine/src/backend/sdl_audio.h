@@ -5,6 +5,7 @@
 
 #include "core/scene.h"
 #include "engine/backend.h"
+#include "engine/game_files.h"
 
 struct Mix_Chunk;
 
@@ -30,7 +31,7 @@ protected:
 // instead of the picture.
 class MixerAudio : public AudioDevice {
 public:
-    explicit MixerAudio(std::string gameDir) : gameDir_(std::move(gameDir)) {}
+    explicit MixerAudio(GameFiles& files) : files_(files) {}
     void Begin();
     ~MixerAudio() override;
     void PlayOneShot(int source, const ClipData& clip, float volume, float pitch) override;
@@ -53,7 +54,7 @@ private:
     std::vector<Pending> pending_;
     bool begun_ = false;
     std::map<int, float> volumes_;  // latest volume of each source
-    std::string gameDir_;
+    GameFiles& files_;
     bool opened_ = false, failed_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<int> channelSource_;  // which source each mixer channel plays for

@@ -16,6 +16,7 @@
 
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
+#include "backend/sdl_files.h"
 #include "engine/backend.h"
 
 namespace engine {
@@ -23,7 +24,11 @@ namespace {
 
 class SdlBackendBase : public Backend {
 public:
-    explicit SdlBackendBase(const BackendOptions& o) : drawer_(o.gameDir, o.textureBudgetBytes, o.cacheDir) {}
+    explicit SdlBackendBase(const BackendOptions& o)
+        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+    {
+    }
+    GameFiles& Files() override { return files_; }
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
     bool FontHasGlyphs(const std::string& text, std::string* missing) override
     {
@@ -35,6 +40,7 @@ public:
     }
 
 protected:
+    SdlFolderFiles files_;  // before the drawer, which reads through it
     SdlDrawer drawer_;
     Uint64 start_ = SDL_GetPerformanceCounter();
 };
@@ -85,7 +91,7 @@ private:
 
 class WindowedBackend final : public SdlBackendBase {
 public:
-    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(o.gameDir) {}
+    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_) {}
     ~WindowedBackend() override
     {
         if (renderer_) SDL_DestroyRenderer(renderer_);

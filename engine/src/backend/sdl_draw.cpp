@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/files.h"
 #include "core/svg_check.h"
 
 namespace engine {
@@ -141,8 +140,8 @@ void TrimCache(const std::string& dir)
 
 }  // namespace
 
-SdlDrawer::SdlDrawer(std::string gameDir, size_t budgetBytes, std::string cacheDir)
-    : gameDir_(std::move(gameDir)), budget_(budgetBytes), cacheDir_(std::move(cacheDir))
+SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir)
+    : files_(files), budget_(budgetBytes), cacheDir_(std::move(cacheDir))
 {
     if (!cacheDir_.empty()) mkdir(cacheDir_.c_str(), 0700);
 }
@@ -215,9 +214,9 @@ bool SdlDrawer::LoadFont(const std::string& relative, std::string& error)
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return false;
     }
-    if (!files::Read(gameDir_, relative, 32u << 20, fontData_, error)) return false;
+    if (!files_.Read(relative, 32u << 20, fontData_, error)) return false;
     if (!Font(32)) {
-        error = "font " + gameDir_ + "/" + relative + " cannot be read: " + TTF_GetError();
+        error = "font " + files_.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
         return false;
     }
     return true;
@@ -297,7 +296,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
     if (EndsWith(path, ".svg")) {
         std::string bad = CheckSvg(data);
         if (!bad.empty()) {
-            Problem("picture " + gameDir_ + "/" + path + " refused: " + bad);
+            Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
             return nullptr;
         }
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
@@ -308,7 +307,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
         s = IMG_Load_RW(rw, 1);
     }
     if (!s) {
-        Problem("picture " + gameDir_ + "/" + path + " cannot be read: " + IMG_GetError());
+        Problem("picture " + files_.Where() + "/" + path + " cannot be read: " + IMG_GetError());
         return nullptr;
     }
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -328,7 +327,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     hash = Fnv(hash, &h, sizeof h);
     for (size_t i = 0; i < sprite.layers.size(); ++i) {
         std::string err;
-        if (!files::Read(gameDir_, sprite.layers[i], kMaxPictureBytes, data[i], err))
+        if (!files_.Read(sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
         hash = Fnv(hash, sprite.layers[i].data(), sprite.layers[i].size() + 1);
         hash = Fnv(hash, data[i].data(), data[i].size());

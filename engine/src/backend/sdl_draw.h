@@ -14,13 +14,14 @@
 
 #include "core/layout.h"
 #include "core/scene.h"
+#include "engine/game_files.h"
 
 namespace engine {
 
 class SdlDrawer {
 public:
     // cacheDir: where rasterised pictures are kept between runs (empty: none).
-    SdlDrawer(std::string gameDir, size_t budgetBytes, std::string cacheDir = {});
+    SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir = {});
     ~SdlDrawer();
     bool LoadFont(const std::string& relative, std::string& error);
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
@@ -50,7 +51,7 @@ private:
     SDL_Surface* FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part);
     void ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
 
-    std::string gameDir_;
+    GameFiles& files_;
     size_t budget_;
     size_t screenBytes_ = 0;
     std::string cacheDir_;

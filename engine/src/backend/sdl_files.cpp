@@ -1,44 +1,37 @@
+#include "backend/sdl_files.h"
+
 #include <SDL.h>
 
 #include "core/files.h"
+#include "engine/host.h"
 
-namespace engine::files {
+namespace engine {
 
-bool IsSafeRelative(std::string_view path)
+std::string SdlFolderFiles::Join(std::string_view relative) const
 {
-    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
-    if (path.find('\\') != std::string_view::npos || path.find(':') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-static std::string Join(const std::string& dir, std::string_view rel)
-{
-    std::string p = dir;
+    std::string p = folder_;
     if (!p.empty() && p.back() != '/') p += '/';
-    p += rel;
+    p += relative;
     return p;
 }
 
-bool Exists(const std::string& gameDir, std::string_view relative)
+bool SdlFolderFiles::Exists(std::string_view relative)
 {
-    SDL_RWops* rw = SDL_RWFromFile(Join(gameDir, relative).c_str(), "rb");
+    if (!files::IsSafeRelative(relative)) return false;
+    SDL_RWops* rw = SDL_RWFromFile(Join(relative).c_str(), "rb");
     if (!rw) return false;
     SDL_RWclose(rw);
     return true;
 }
 
-bool Read(const std::string& gameDir, std::string_view relative, size_t maxBytes, std::string& out,
-          std::string& error)
+bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::string& out, std::string& error)
 {
-    std::string path = Join(gameDir, relative);
+    std::string path = Join(relative);
+    // The loader checks names before asking; this guards every other reader.
+    if (!files::IsSafeRelative(relative)) {
+        error = "'" + std::string(relative) + "' is not a path inside " + folder_;
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         error = "cannot open " + path + ": " + SDL_GetError();
@@ -65,12 +58,6 @@ bool Read(const std::string& gameDir, std::string_view relative, size_t maxBytes
     }
     return true;
 }
-
-}  // namespace engine::files
-
-#include "engine/host.h"
-
-namespace engine {
 
 std::string PlatformDataDir(const std::string& organisation, const std::string& app)
 {

@@ -19,6 +19,7 @@ const char* FieldKindName(FieldKind kind)
     case FieldKind::Float: return "number";
     case FieldKind::Bool: return "boolean";
     case FieldKind::String: return "text";
+    case FieldKind::IntList: return "list of whole numbers";
     }
     return "?";
 }

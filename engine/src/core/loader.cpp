@@ -4,9 +4,10 @@
 // comments:
 //
 //   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
-//   part:   { "parent":      "Canvas/Play",            optional, default root
+//   part:   { "parent":      "Play/Rooms",             optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
-//             "objects":     [ OBJECT, ... ],
+//             "templates":   { "closeUp": OBJECT, ... },
+//             "objects":     [ OBJECT or USE, ... ],
 //             "controllers": [ { "type": "SaveController", "name": "...",
 //                                "fields": { "field": VALUE, ... } } ] }
 //   OBJECT: { "name": "Title", "rect": [x, y, w, h], "shown": true,
@@ -17,27 +18,50 @@
 //                          "left|center|right", "valign": "top|middle|bottom",
 //                          "wrap": true },
 //             "button":  { "enabled": true, "onTap": ["Controller.Op",
-//                          "show A/B", "hide A/B", ...] },   run in order
+//                          "show PATH", "hide PATH", ...] },   run in order
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
 //                          "knob": SPRITE },
 //             "audio":   { "volume": 1, "pitch": 1, "loop": "sounds/x.wav",
 //                          "playOnStart": false },
-//             "children": [ OBJECT, ... ] }
+//             "children": [ OBJECT or USE, ... ] }
+//   USE:    { "use": "closeUp", "with": { "name": "Knife", "label": "ナイフ" } }
+//           stands for the template's OBJECT with each "${name}" (letters,
+//           digits, '_') in its texts replaced by the value given for it. A text that is just
+//           "${x}" takes the value whole (a number, a list, ...); inside a
+//           longer text the value must be a text. Every placeholder needs a
+//           value and every value a placeholder. Template names are shared
+//           by the whole scene, like sprite names, so a template declared in
+//           one part can be used in any other; templates may use templates,
+//           but not themselves. Placeholders stand in values, never in keys,
+//           and a template's texts cannot hold a "${" of their own. A problem
+//           inside a use is reported at the use's line, naming the template.
 //   SPRITE: null (none), "pictures/path.svg", a name from a "sprites" table,
 //           or a list of those, drawn bottom to top.
-//   Field VALUE by the field's kind: an object path "A/B/C" for objects and
+//   PATH:   an object path from the root, "Play/Rooms/Room1/Wall", or from
+//           the part's parent when it starts with "./" ("./Room1/Wall" in a
+//           part under "Play/Rooms"; from the root in a part without one;
+//           inside a template, from the parent of the part using it).
+//           "parent" itself is always from the root.
+//   Field VALUE by the field's kind: an object PATH for objects and
 //   components, a controller name, a SPRITE, a sound path, a number, a
-//   boolean or a text.
+//   boolean or a text. A lock target is a list of whole numbers ([3, 2, 4])
+//   or a text ("WWB"), of exactly the length and range its class registered
+//   (ListRule, TextRule), and must be given.
 //
-// Every name is checked: unknown keys, objects, controllers, fields and
-// operations, missing files, wrong kinds and unset required references are
-// refused with the file and line at fault. Parts are loaded in index order;
-// a part's objects are drawn in file order, children over their parent.
+// Every name is checked: unknown keys, objects, controllers, templates,
+// placeholders, fields and operations, missing files, wrong kinds and unset
+// required references are refused with the file and line at fault. The
+// files are loaded in index order; a file's objects are drawn in the order
+// it lists them, children over their parent. Sprite and template tables are
+// read from every file before any object is built, so a file may use what a
+// later one declares.
 #include "core/loader.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -52,6 +76,9 @@ using json::Value;
 
 constexpr size_t kMaxSceneFileBytes = 1 << 20;
 constexpr int kMaxObjects = 20000;
+// What template uses may copy in all, counted in values and text bytes: a
+// template used inside a template can multiply a small file many times over.
+constexpr size_t kMaxExpandedSize = 16 << 20;
 
 struct Failure {
     std::string message;
@@ -61,21 +88,29 @@ struct Part {
     std::string file;
     std::string text;
     Value doc;
+    Object* parent = nullptr;
 };
 
 class Loader {
 public:
-    Loader(const std::string& gameDir, const Registry& registry, AudioDevice* audio, Services* services)
-        : gameDir_(gameDir), registry_(registry), audio_(audio), services_(services)
+    Loader(GameFiles& files, const Registry& registry, AudioDevice* audio, Services* services)
+        : files_(files), registry_(registry), audio_(audio), services_(services)
     {
     }
 
     void Run(const std::string& indexFile, LoadedScene& out);
 
 private:
+    // Inside a template the message points at the use as the part file
+    // writes it, names the templates being expanded and, for a value from a
+    // template's own text, says where that text is.
     [[noreturn]] void Fail(int line, const std::string& what) const
     {
-        throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
+        if (expanding_.empty()) throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
+        std::string in = "in template ";
+        for (size_t i = 0; i < expanding_.size(); ++i) in += (i ? " > '" : "'") + expanding_[i].name + "'";
+        if (line > 0) in += " (" + expanding_.back().file + ":" + std::to_string(line) + ")";
+        throw Failure{file_ + ":" + std::to_string(expanding_.front().useLine) + ": " + in + ": " + what};
     }
 
     Part ReadPart(const std::string& file);
@@ -89,19 +124,29 @@ private:
     Clip ParseClip(const Value& v, const std::string& what);
     std::string CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts);
     void CollectSprites(const Value& table);
+    void CollectTemplates(const Value& table);
     void BuildObject(const Value& v, Object& parent, int depth);
+    void UseTemplate(const Value& v, Object& parent, int depth);
+    Value Substitute(const Value& v, const std::map<std::string, const json::Member*>& with, const std::string& name);
+    Value SubstituteText(const Value& v, const std::map<std::string, const json::Member*>& with,
+                         const std::string& name);
+    void Count(size_t size);
     void BuildComponents(const Value& v, Object& o);
     void CreateControllers(const Value& list, LoadedScene& out);
     void SetFields(LoadedScene& out);
     void BindButtons(LoadedScene& out);
     Object* ResolveObject(const Value& v, const std::string& what) const;
+    Object* FindObject(const std::string& path, int line, const std::string& what, std::string* full = nullptr) const;
+    std::vector<int32_t> RuledList(const Value& v, const std::string& what, const ListRule& rule) const;
+    std::string RuledText(const Value& v, const std::string& what, const TextRule& rule) const;
 
-    const std::string& gameDir_;
+    GameFiles& files_;
     const Registry& registry_;
     AudioDevice* audio_;
     Services* services_;
     Scene* scene_ = nullptr;
     std::string file_;
+    const Object* base_ = nullptr;  // what "./" paths start from: the part's parent
     int objectCount_ = 0;
 
     struct SpriteDef {
@@ -113,10 +158,29 @@ private:
     std::map<std::string, SpriteDef> sprites_;
     std::map<std::string, std::shared_ptr<const ClipData>> clips_;
 
+    struct TemplateDef {
+        const Value* value;
+        std::string file;
+        std::set<std::string> placeholders;
+    };
+    std::map<std::string, TemplateDef> templates_;
+    // The uses being expanded, outermost first; useLine is the line of the
+    // use in the file (or template) that wrote it.
+    struct Expansion {
+        std::string name;
+        std::string file;  // where the template is declared
+        int useLine;
+    };
+    std::vector<Expansion> expanding_;
+    std::deque<Value> expanded_;  // the bodies built so far; buttons point into them
+    size_t expandedSize_ = 0;
+
     struct PendingButton {
         Button* button;
         const Value* onTap;
         std::string file;
+        const Object* base;
+        std::vector<Expansion> expanding;
     };
     std::vector<PendingButton> buttons_;
 
@@ -124,6 +188,7 @@ private:
         size_t index;
         const Value* decl;
         std::string file;
+        const Object* base;
     };
     std::vector<PendingController> pending_;
     std::unordered_map<std::string, size_t> controllerByName_;
@@ -137,7 +202,7 @@ Part Loader::ReadPart(const std::string& file)
     file_ = file;
     if (!files::IsSafeRelative(file)) Fail(0, "'" + file + "' is not a path inside the game folder");
     std::string err;
-    if (!files::Read(gameDir_, file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
+    if (!files_.Read(file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
     json::Error jerr;
     if (!json::Parse(p.text, p.doc, jerr))
         throw Failure{file + ":" + std::to_string(jerr.line) + ":" + std::to_string(jerr.column) + ": " + jerr.message};
@@ -206,7 +271,7 @@ std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::i
         extOk = extOk || (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0);
     }
     if (!extOk) Fail(v.line, what + ": '" + path + "' has an unsupported file type");
-    if (!files::Exists(gameDir_, path)) Fail(v.line, what + ": file '" + path + "' not found in " + gameDir_);
+    if (!files_.Exists(path)) Fail(v.line, what + ": file '" + path + "' not found in " + files_.Where());
     return path;
 }
 
@@ -229,12 +294,16 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
             SpriteDef& def = it->second;
             if (def.resolving) Fail(item->line, what + ": sprite '" + s + "' refers to itself");
             if (def.sprite.IsNone()) {
+                // The table is plain scene text, wherever the name was used.
                 std::string saved = file_;
+                std::vector<Expansion> savedUses;
+                savedUses.swap(expanding_);
                 file_ = def.file;
                 def.resolving = true;
                 def.sprite = ParseSprite(*def.value, "sprite '" + s + "'");
                 def.resolving = false;
                 file_ = saved;
+                expanding_.swap(savedUses);
             }
             if (items.size() == 1) return def.sprite;
             for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
@@ -266,9 +335,157 @@ void Loader::CollectSprites(const Value& table)
     }
 }
 
+bool IsPlaceholderName(std::string_view n)
+{
+    if (n.empty() || (n[0] >= '0' && n[0] <= '9')) return false;
+    for (char c : n)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
+// Calls f(start, length, name) for each "${name}" in s; returns false at the
+// first "${" that does not open one.
+template <class F>
+bool EachPlaceholder(const std::string& s, F f)
+{
+    for (size_t at = s.find("${"); at != std::string::npos; at = s.find("${", at)) {
+        size_t close = s.find('}', at + 2);
+        if (close == std::string::npos || !IsPlaceholderName(std::string_view(s).substr(at + 2, close - at - 2)))
+            return false;
+        f(at, close + 1 - at, s.substr(at + 2, close - at - 2));
+        at = close + 1;
+    }
+    return true;
+}
+
+void Loader::CollectTemplates(const Value& table)
+{
+    Expect(table, Value::Kind::Object, "\"templates\"");
+    for (const json::Member& m : table.members) {
+        if (!IsPlaceholderName(m.key)) Fail(m.line, "template name '" + m.key + "' must be letters, digits and '_'");
+        if (auto it = templates_.find(m.key); it != templates_.end())
+            Fail(m.line, "template '" + m.key + "' is defined twice (first in " + it->second.file + ")");
+        Expect(m.value, Value::Kind::Object, "template '" + m.key + "'");
+        TemplateDef def{&m.value, file_, {}};
+        std::vector<const Value*> stack{&m.value};
+        while (!stack.empty()) {
+            const Value* v = stack.back();
+            stack.pop_back();
+            for (const Value& i : v->items) stack.push_back(&i);
+            for (const json::Member& c : v->members) stack.push_back(&c.value);
+            if (v->kind == Value::Kind::String &&
+                !EachPlaceholder(v->string, [&](size_t, size_t, std::string n) { def.placeholders.insert(n); }))
+                Fail(v->line, "template '" + m.key + "': '${' must open a placeholder such as '${name}'");
+        }
+        templates_.emplace(m.key, std::move(def));
+    }
+}
+
+void Loader::Count(size_t size)
+{
+    expandedSize_ += size;
+    if (expandedSize_ > kMaxExpandedSize)
+        Fail(0, "templates expand to more than " + std::to_string(kMaxExpandedSize >> 20) + " MiB of scene text");
+}
+
+Value Loader::SubstituteText(const Value& v, const std::map<std::string, const json::Member*>& with,
+                             const std::string& name)
+{
+    struct Slot {
+        size_t at, length;
+        const json::Member* value;
+    };
+    std::vector<Slot> slots;
+    EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) {
+        auto it = with.find(n);
+        if (it == with.end()) Fail(v.line, "template '" + name + "' needs a value for '${" + n + "}'");
+        slots.push_back({at, length, it->second});
+    });
+    // A text that is one placeholder and nothing else takes the value whole,
+    // whatever its kind: a number, a list, an object.
+    if (slots.size() == 1 && slots[0].length == v.string.size()) {
+        Value whole = slots[0].value->value;
+        std::vector<Value*> stack{&whole};
+        while (!stack.empty()) {
+            Value* w = stack.back();
+            stack.pop_back();
+            // Its own line is in the use, which the message names anyway.
+            w->line = 0;
+            Count(1 + w->string.size());
+            for (Value& i : w->items) stack.push_back(&i);
+            for (json::Member& c : w->members) stack.push_back(&c.value);
+        }
+        return whole;
+    }
+    Value out = v;
+    out.string.clear();
+    size_t from = 0;
+    for (const Slot& slot : slots) {
+        const Value& value = slot.value->value;
+        if (value.kind != Value::Kind::String)
+            Fail(value.line, "template '" + name + "': '${" + slot.value->key +
+                                 "}' stands inside a longer text, so its value must be a text, not " +
+                                 value.KindName());
+        out.string += v.string.substr(from, slot.at - from);
+        out.string += value.string;
+        from = slot.at + slot.length;
+    }
+    out.string += v.string.substr(from);
+    Count(1 + out.string.size());
+    return out;
+}
+
+Value Loader::Substitute(const Value& v, const std::map<std::string, const json::Member*>& with,
+                         const std::string& name)
+{
+    if (v.kind == Value::Kind::String) return SubstituteText(v, with, name);
+    Count(1);
+    Value out;
+    out.kind = v.kind;
+    out.line = v.line;
+    out.boolean = v.boolean;
+    out.isInteger = v.isInteger;
+    out.number = v.number;
+    out.integer = v.integer;
+    for (const Value& i : v.items) out.items.push_back(Substitute(i, with, name));
+    for (const json::Member& m : v.members) out.members.push_back({m.key, m.line, Substitute(m.value, with, name)});
+    return out;
+}
+
+// { "use": NAME, "with": { PLACEHOLDER: VALUE, ... } } stands for the named
+// template's object with every "${PLACEHOLDER}" replaced.
+void Loader::UseTemplate(const Value& v, Object& parent, int depth)
+{
+    CheckKeys(v, {"use", "with"}, "a template use");
+    const Value& use = *v.Find("use");
+    const std::string& name = String(use, "\"use\"");
+    auto it = templates_.find(name);
+    if (it == templates_.end()) Fail(use.line, "no template '" + name + "'");
+    const TemplateDef& def = it->second;
+    for (const Expansion& e : expanding_)
+        if (e.name == name) Fail(v.line, "template '" + name + "' uses itself");
+    if (expanding_.size() >= 32) Fail(v.line, "templates used inside templates deeper than 32 levels");
+    std::map<std::string, const json::Member*> with;
+    if (const Value* w = v.Find("with")) {
+        Expect(*w, Value::Kind::Object, "\"with\"");
+        for (const json::Member& m : w->members) {
+            if (!def.placeholders.count(m.key))
+                Fail(m.line, "template '" + name + "' has no placeholder '${" + m.key + "}'");
+            with[m.key] = &m;
+        }
+    }
+    for (const std::string& p : def.placeholders)
+        if (!with.count(p)) Fail(v.line, "template '" + name + "' needs a value for '${" + p + "}'");
+    const Value& body = expanded_.emplace_back(Substitute(*def.value, with, name));
+    expanding_.push_back({name, def.file, v.line});
+    BuildObject(body, parent, depth);
+    expanding_.pop_back();
+}
+
 void Loader::BuildObject(const Value& v, Object& parent, int depth)
 {
     Expect(v, Value::Kind::Object, "an object");
+    if (v.Find("use")) return UseTemplate(v, parent, depth);
     CheckKeys(v, {"name", "rect", "shown", "scale", "rotation", "image", "text", "button", "outline", "slider",
                   "audio", "children"},
               "an object");
@@ -281,7 +498,7 @@ void Loader::BuildObject(const Value& v, Object& parent, int depth)
     if (parent.Child(n)) Fail(name->line, "'" + n + "' is already a child of '" + parent.Path() + "'");
     Object& o = parent.AddChild(n);
     o.sourceFile = file_;
-    o.sourceLine = v.line;
+    o.sourceLine = expanding_.empty() ? v.line : expanding_.front().useLine;
 
     Vec2 ps = parent.Size();
     float x = 0, y = 0, w = ps.x, h = ps.y;
@@ -345,7 +562,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
-            buttons_.push_back({&b, s, file_});
+            buttons_.push_back({&b, s, file_, base_, expanding_});
         }
     }
     if (const Value* c = v.Find("outline")) {
@@ -404,23 +621,100 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
         slot.controller->Bind(services_, name);
         slot.type = info;
         controllerByName_[name] = out.controllers.size();
-        pending_.push_back({out.controllers.size(), &decl, file_});
+        pending_.push_back({out.controllers.size(), &decl, file_, base_});
         out.controllers.push_back(std::move(slot));
     }
 }
 
+// How a value that is not what a rule asks for reads in a message.
+std::string Found(const Value& v)
+{
+    switch (v.kind) {
+    case Value::Kind::Null: return "null";
+    case Value::Kind::Bool: return "a boolean";
+    case Value::Kind::Number: return "a number";
+    case Value::Kind::String: return "a text";
+    case Value::Kind::Array: return "a list";
+    case Value::Kind::Object: return "an object";
+    }
+    return "?";
+}
+
+std::string NumberText(const Value& v)
+{
+    if (v.isInteger) return std::to_string(v.integer);
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.number);
+    return ec == std::errc() ? std::string(buf, end) : "a number";
+}
+
+std::vector<int32_t> Loader::RuledList(const Value& v, const std::string& what, const ListRule& rule) const
+{
+    std::string want = what + " must list " + std::to_string(rule.length) +
+                       (rule.length == 1 ? " whole number" : " whole numbers") + " from " + std::to_string(rule.min) +
+                       " to " + std::to_string(rule.max);
+    if (v.kind != Value::Kind::Array) Fail(v.line, want + " (found " + Found(v) + ")");
+    std::vector<int32_t> out;
+    for (const Value& item : v.items) {
+        std::string at = " (item " + std::to_string(out.size() + 1) + " is ";
+        if (item.kind != Value::Kind::Number) Fail(item.line, want + at + Found(item) + ")");
+        if (!item.isInteger || item.integer < rule.min || item.integer > rule.max)
+            Fail(item.line, want + at + NumberText(item) + ")");
+        out.push_back(int32_t(item.integer));
+    }
+    if (out.size() != rule.length) Fail(v.line, want + " (found " + std::to_string(out.size()) + ")");
+    return out;
+}
+
+std::string Loader::RuledText(const Value& v, const std::string& what, const TextRule& rule) const
+{
+    std::string want = what + " must be " + std::to_string(rule.length) +
+                       (rule.length == 1 ? " character" : " characters") + " from \"" + std::string(rule.alphabet) +
+                       "\"";
+    if (v.kind != Value::Kind::String) Fail(v.line, want + " (found " + Found(v) + ")");
+    const std::string& s = v.string;
+    size_t count = 0;
+    for (size_t i = 0; i < s.size(); ++count) {
+        // One character: a byte, or a UTF-8 lead byte and its continuations.
+        size_t n = 1;
+        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+        if (n > 1 || rule.alphabet.find(s[i]) == std::string_view::npos) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+            std::string shown = c < 0x20 || c == 0x7F ? std::string(code) : "'" + s.substr(i, n) + "'";
+            Fail(v.line, want + " (character " + std::to_string(count + 1) + " is " + shown + ")");
+        }
+        i += n;
+    }
+    if (count != rule.length) Fail(v.line, want + " (found " + std::to_string(count) + ")");
+    return s;
+}
+
+Object* Loader::FindObject(const std::string& path, int line, const std::string& what, std::string* full) const
+{
+    std::string absolute = path;
+    if (path.rfind("./", 0) == 0) {
+        if (path.size() == 2) Fail(line, what + ": './' must be followed by a path");
+        std::string base = base_->Path();
+        absolute = base.empty() ? path.substr(2) : base + "/" + path.substr(2);
+    }
+    Object* o = scene_->Find(absolute);
+    if (!o) Fail(line, what + ": no object '" + path + "'" + (absolute != path ? " (" + absolute + ")" : ""));
+    if (full) *full = absolute;
+    return o;
+}
+
 Object* Loader::ResolveObject(const Value& v, const std::string& what) const
 {
-    const std::string& path = String(v, what);
-    Object* o = scene_->Find(path);
-    if (!o) Fail(v.line, what + ": no object '" + path + "'");
-    return o;
+    return FindObject(String(v, what), v.line, what);
 }
 
 void Loader::SetFields(LoadedScene& out)
 {
     for (const PendingController& p : pending_) {
         file_ = p.file;
+        base_ = p.base;
         ControllerSlot& slot = out.controllers[p.index];
         Controller& c = *slot.controller;
         const TypeInfo& info = *slot.type;
@@ -474,7 +768,10 @@ void Loader::SetFields(LoadedScene& out)
                 }
                 case FieldKind::Float: *static_cast<float*>(addr) = Number(v, what, -1e9, 1e9); break;
                 case FieldKind::Bool: *static_cast<bool*>(addr) = Boolean(v, what); break;
-                case FieldKind::String: *static_cast<std::string*>(addr) = String(v, what); break;
+                case FieldKind::String:
+                    *static_cast<std::string*>(addr) = f->textRule ? RuledText(v, what, *f->textRule) : String(v, what);
+                    break;
+                case FieldKind::IntList: *static_cast<std::vector<int32_t>*>(addr) = RuledList(v, what, f->listRule); break;
                 }
             }
         }
@@ -488,14 +785,16 @@ void Loader::BindButtons(LoadedScene& out)
 {
     for (const PendingButton& pb : buttons_) {
         file_ = pb.file;
+        base_ = pb.base;
+        expanding_ = pb.expanding;
         for (const Value& item : pb.onTap->items) {
             const std::string& s = String(item, "an onTap entry");
             // Scene events that need no controller: show or hide an object.
             if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
                 bool show = s[0] == 's';
-                Object* target = scene_->Find(s.substr(5));
-                if (!target) Fail(item.line, "onTap: no object '" + s.substr(5) + "'");
-                pb.button->bindings.push_back({s, [target, show] { target->SetShown(show); }});
+                std::string path;
+                Object* target = FindObject(s.substr(5), item.line, "onTap", &path);
+                pb.button->bindings.push_back({s.substr(0, 5) + path, [target, show] { target->SetShown(show); }});
                 continue;
             }
             size_t dot = s.find('.');
@@ -510,6 +809,7 @@ void Loader::BindButtons(LoadedScene& out)
             pb.button->bindings.push_back({s, [target, info] { info->call(*target); }});
         }
     }
+    expanding_.clear();
 }
 
 void Loader::Run(const std::string& indexFile, LoadedScene& out)
@@ -530,23 +830,31 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     }
     for (Part& p : parts_) {
         file_ = p.file;
-        CheckKeys(p.doc, {"parent", "sprites", "objects", "controllers"}, "a scene file");
+        CheckKeys(p.doc, {"parent", "sprites", "templates", "objects", "controllers"}, "a scene file");
         if (const Value* s = p.doc.Find("sprites")) CollectSprites(*s);
+        if (const Value* t = p.doc.Find("templates")) CollectTemplates(*t);
     }
     out.scene = std::make_unique<Scene>();
     out.scene->audio = audio_;
     scene_ = out.scene.get();
     for (Part& p : parts_) {
         file_ = p.file;
-        Object* parent = &scene_->Root();
-        if (const Value* pv = p.doc.Find("parent")) parent = ResolveObject(*pv, "\"parent\"");
+        p.parent = &scene_->Root();
+        base_ = p.parent;
+        if (const Value* pv = p.doc.Find("parent")) {
+            if (String(*pv, "\"parent\"").rfind("./", 0) == 0)
+                Fail(pv->line, "\"parent\" is a path from the root; './' paths start from it");
+            p.parent = ResolveObject(*pv, "\"parent\"");
+        }
+        base_ = p.parent;
         if (const Value* objs = p.doc.Find("objects")) {
             Expect(*objs, Value::Kind::Array, "\"objects\"");
-            for (const Value& o : objs->items) BuildObject(o, *parent, 0);
+            for (const Value& o : objs->items) BuildObject(o, *p.parent, 0);
         }
     }
     for (Part& p : parts_) {
         file_ = p.file;
+        base_ = p.parent;
         if (const Value* cs = p.doc.Find("controllers")) CreateControllers(*cs, out);
     }
     SetFields(out);
@@ -562,15 +870,25 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
 
 }  // namespace
 
-bool LoadScene(const std::string& gameDir, const std::string& indexFile, const Registry& registry,
-               AudioDevice* audio, Services* services, LoadedScene& out, std::string& error)
+bool LoadScene(GameFiles& files, const std::string& indexFile, const Registry& registry, AudioDevice* audio,
+               Services* services, LoadedScene& out, std::string& error)
 {
-    Loader loader(gameDir, registry, audio, services);
+    Loader loader(files, registry, audio, services);
     LoadedScene result;
     try {
         loader.Run(indexFile, result);
     } catch (const Failure& f) {
-        error = f.message;
+        // One line, whatever control characters a scene text smuggled in.
+        error.clear();
+        for (char c : f.message) {
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) {
+                error += c;
+            } else {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02X", unsigned(static_cast<unsigned char>(c)));
+                error += code;
+            }
+        }
         return false;
     }
     out = std::move(result);

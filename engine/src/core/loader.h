@@ -5,6 +5,7 @@
 
 #include "core/scene.h"
 #include "engine/controller.h"
+#include "engine/game_files.h"
 
 namespace engine {
 
@@ -19,10 +20,11 @@ struct LoadedScene {
     std::vector<AudioSource*> autoplay;       // sources with playOnStart
 };
 
-// Reads the scene's index file and every file it lists, builds the tree and
-// the controllers and sets every field. On the first problem returns false
-// with "FILE:LINE: what is wrong" in error, and leaves `out` empty.
-bool LoadScene(const std::string& gameDir, const std::string& indexFile, const Registry& registry,
-               AudioDevice* audio, Services* services, LoadedScene& out, std::string& error);
+// Reads the scene's index file and every file it lists from `files`, builds
+// the tree and the controllers and sets every field. On the first problem
+// returns false with "FILE:LINE: what is wrong" in error, and leaves `out`
+// empty.
+bool LoadScene(GameFiles& files, const std::string& indexFile, const Registry& registry, AudioDevice* audio,
+               Services* services, LoadedScene& out, std::string& error);
 
 }  // namespace engine

@@ -141,7 +141,7 @@ bool Runtime::Start(std::string& error)
     m.pressed = nullptr;
     m.dragging = false;
     m.loaded = {};
-    if (!LoadScene(m.options.gameDir, m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
+    if (!LoadScene(m.backend.Files(), m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
         return false;
     m.store.HoldFlushes();
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnCreate();

@@ -53,7 +53,7 @@ void DoorPWController::Describe(engine::Schema<DoorPWController>& s)
     s.field("answer", &C::answer);
     s.field("fadeController", &C::fadeController);
     s.field("saveController", &C::saveController);
-    s.field("target", &C::target);
+    s.field("target", &C::target, engine::TextRule{11, "WB"});
     s.op("WhiteClick", &C::WhiteClick);
     s.op("WhiteReturn", &C::WhiteReturn);
     s.op("BlackClick", &C::BlackClick);
