@@ -170,7 +170,6 @@ struct Game {
         RegisterControllers(registry);
         store = std::make_unique<engine::Store>(data.path);
         engine::RuntimeOptions ro;
-        ro.gameDir = ESCAPE_DATA_DIR;
         ro.dataDir = data.path;
         runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
         std::string error;
@@ -200,7 +199,6 @@ void SceneLoad(int runs)
         TempDir data;
         engine::Store store(data.path);
         engine::RuntimeOptions ro;
-        ro.gameDir = ESCAPE_DATA_DIR;
         ro.dataDir = data.path;
         engine::Runtime runtime(ro, registry, store, *backend);
         std::string error;

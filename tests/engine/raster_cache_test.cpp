@@ -34,7 +34,6 @@ std::string TitleFrame(const std::string& cacheDir, const std::string& work)
     EXPECT_TRUE(backend) << error;
     engine::Store store(work + "/save");
     engine::RuntimeOptions ro;
-    ro.gameDir = ESCAPE_DATA_DIR;
     ro.dataDir = work;
     engine::Runtime runtime(ro, registry, store, *backend);
     EXPECT_TRUE(runtime.Start(error)) << error;

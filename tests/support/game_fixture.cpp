@@ -61,7 +61,6 @@ void GameTest::Open(Where where)
 {
     if (!store) store = std::make_unique<engine::Store>(data->Path());
     engine::RuntimeOptions ro;
-    ro.gameDir = ESCAPE_DATA_DIR;
     ro.dataDir = data->Path();
     ro.dev = dev;
     runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);

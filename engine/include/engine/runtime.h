@@ -16,9 +16,8 @@ class Scene;
 struct LoadedScene;
 
 struct RuntimeOptions {
-    std::string gameDir;                    // scene, pictures, sounds, font
     std::string dataDir;                    // saves and screenshots
-    std::string sceneIndex = "scene.json";  // relative to gameDir
+    std::string sceneIndex = "scene.json";  // read through the backend's game files
     bool dev = false;                       // developer keys (Space)
 };
 

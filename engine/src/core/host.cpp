@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -194,7 +195,6 @@ bool Open(App& app, const Options& o, const Registry& registry, Backend& backend
 {
     app.store = std::make_unique<Store>(o.dataDir);
     RuntimeOptions ro;
-    ro.gameDir = o.gameDir;
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
     app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend);
@@ -312,7 +312,12 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
         } else if (verb == "shot" && !arg.empty() && rest.empty()) {
             if (!PlainFileName(arg)) return fail("shot wants a plain file name such as title.png");
             std::string err;
-            if (!replaying && !app.runtime->SaveScreenshot(o.shots + "/" + arg, err)) return fail(err);
+            if (!replaying) {
+                std::error_code ec;
+                std::filesystem::create_directories(o.shots, ec);
+                if (ec) return fail("cannot make the shots folder " + o.shots + ": " + ec.message());
+                if (!app.runtime->SaveScreenshot(o.shots + "/" + arg, err)) return fail(err);
+            }
         } else if (verb == "expect" && (arg == "shown" || arg == "hidden" || arg == "enabled" || arg == "disabled") &&
                    !rest.empty() && rest.find(' ') == std::string::npos) {
             Object* obj = object(rest);

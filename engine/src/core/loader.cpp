@@ -17,8 +17,11 @@
 //             "text":    { "text": "...", "size": 48, "color": ..., "align":
 //                          "left|center|right", "valign": "top|middle|bottom",
 //                          "wrap": true },
-//             "button":  { "enabled": true, "onTap": ["Controller.Op",
-//                          "show PATH", "hide PATH", ...] },   run in order
+//             "button":  { "enabled": true, "back": false, "onTap": ["Controller.Op",
+//                          "show PATH", "hide PATH", "close PATH", ...] },
+//                          run in order; "back": the view's way back, which
+//                          the back key presses; "close PATH" presses the back
+//                          controls shown inside PATH until none is left
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
 //                          "knob": SPRITE },
@@ -67,6 +70,7 @@
 #include <unordered_map>
 
 #include "core/files.h"
+#include "core/layout.h"
 #include "scene/json.h"
 
 namespace engine {
@@ -557,9 +561,10 @@ void Loader::BuildComponents(const Value& v, Object& o)
     }
     if (const Value* c = v.Find("button")) {
         Expect(*c, Value::Kind::Object, "\"button\"");
-        CheckKeys(*c, {"enabled", "onTap"}, "\"button\"");
+        CheckKeys(*c, {"enabled", "back", "onTap"}, "\"button\"");
         Button& b = o.AddButton();
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
+        if (const Value* s = c->Find("back")) b.back = Boolean(*s, "\"back\"");
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
             buttons_.push_back({&b, s, file_, base_, expanding_});
@@ -789,6 +794,22 @@ void Loader::BindButtons(LoadedScene& out)
         expanding_ = pb.expanding;
         for (const Value& item : pb.onTap->items) {
             const std::string& s = String(item, "an onTap entry");
+            // Closing every view inside an object (the rooms, on the way to the
+            // title) is pressing their back controls as a player would, so
+            // each room's own back steps run and its ring's turn buttons come
+            // back; bounded, should a back control not hide itself.
+            if (s.rfind("close ", 0) == 0) {
+                std::string path;
+                Object* within = FindObject(s.substr(6), item.line, "onTap", &path);
+                pb.button->bindings.push_back({"close " + path, [within] {
+                    for (int i = 0; i < 16; ++i) {
+                        const Button* back = TopBackControl(*within, nullptr);
+                        if (!back) break;
+                        back->Tap();
+                    }
+                }});
+                continue;
+            }
             // Scene events that need no controller: show or hide an object.
             if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
                 bool show = s[0] == 's';

@@ -25,7 +25,7 @@ public:
     FadeController* fadeController = nullptr;
     SaveController* saveController = nullptr;
     // The lock's target, a scene setting that must agree with the clue sheets.
-    std::string target = "WWWBBBWWWBB";
+    std::string target;
 
     void WhiteClick();
     void WhiteReturn();
