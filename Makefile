@@ -3,6 +3,11 @@
 #   make test   installs what is missing, builds and runs the tests
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# .ci/run builds with WERROR=ON, and again with SANITIZE=ON in build-asan.
+# Both are passed on every configure, so a folder once built for CI goes
+# back to a player's build with a plain `make run`.
+WERROR ?= OFF
+SANITIZE ?= OFF
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
            libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev
 
@@ -17,7 +22,7 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

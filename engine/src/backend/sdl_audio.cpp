@@ -111,12 +111,15 @@ void MixerAudio::Begin()
 {
     if (begun_) return;
     begun_ = true;
-    for (const Pending& p : pending_) {
+    // Stop() below drops the source's entries from pending_, so walk a list
+    // of our own: erasing under the loop skipped sounds and played others twice.
+    std::vector<Pending> pending;
+    pending.swap(pending_);
+    for (const Pending& p : pending) {
         float v = volumes_.count(p.source) ? volumes_[p.source] : p.volume;
         if (p.loop) Stop(p.source);
         Play(p.source, *p.clip, v, p.pitch, p.loop ? -1 : 0);
     }
-    pending_.clear();
 }
 
 void MixerAudio::PlayOneShot(int source, const ClipData& clip, float volume, float pitch)
