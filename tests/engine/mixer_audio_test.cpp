@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend/sdl_audio.h"
+#include "engine/folder_files.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ std::vector<int> PlayingVolumes()
 TEST(MixerAudioTest, SoundsHeldBeforeTheFirstFrameAllStartWithTheirOwnVolumes)
 {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    engine::MixerAudio audio(ESCAPE_DATA_DIR);
+    testing_support::FolderFiles files(ESCAPE_DATA_DIR);
+    engine::MixerAudio audio(files);
     // The music is long enough to be still playing when looked at, so every
     // source uses it; the volumes tell the sources apart.
     const engine::ClipData music{"sounds/bgm.wav"};
