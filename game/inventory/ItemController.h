@@ -168,7 +168,8 @@ public:
 
     static void Describe(engine::Schema<ItemController>& s);
 
-    // One row of the bar's item table (slot, flags, close-up).
+    // One row of the bar's item table: slot, flags, close-up, picture and
+    // saved state.
     struct Item;
 
 private:
