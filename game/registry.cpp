@@ -5,6 +5,9 @@
 #include "rooms/room1/CabinetController.h"
 #include "rooms/room1/DoorPWController.h"
 #include "rooms/room1/Room1Change.h"
+#include "rooms/room3/DoorKeyController.h"
+#include "rooms/room3/Room3Change.h"
+#include "rooms/room3/WoodBoxPWController.h"
 #include "rooms/room4/CardReaderController.h"
 #include "rooms/room4/Room4Change.h"
 #include "shell/FadeController.h"
@@ -27,6 +30,9 @@ void RegisterControllers(engine::Registry& r)
     r.Add<Room1Change>("Room1Change");
     r.Add<CabinetController>("CabinetController");
     r.Add<DoorPWController>("DoorPWController");
+    r.Add<Room3Change>("Room3Change");
+    r.Add<DoorKeyController>("DoorKeyController");
+    r.Add<WoodBoxPWController>("WoodBoxPWController");
     r.Add<Room4Change>("Room4Change");
     r.Add<CardReaderController>("CardReaderController");
 }

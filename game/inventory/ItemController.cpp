@@ -4,44 +4,66 @@
 
 #include <iterator>
 
-// One row per item, in the slot's lookup order: the first present item of a
-// slot is the one it shows, selects and opens.
+// How a slot chooses what it shows. The items of a slot follow one another
+// in the story, but a player can find them in another order: open the wooden
+// box by trying pictures while the screwdriver is still unused, or take the
+// hint sheet only after the box. So the bar keeps every item it was given
+// until that item is used, and a slot shows the held item that comes latest
+// in the story (the row order below); an earlier one waits behind it and
+// comes back when the later one leaves. An item whose saved state says it is
+// used up never shows, and a get of such an item changes nothing. Play and a
+// restart's restore therefore agree on what each slot shows, whatever the
+// order things were found in; the saved format is unchanged.
+//
+// One row per item, in the slot's story order; the presence flag is true for
+// the one item its slot shows.
 struct ItemController::Item {
     int slot;
     bool ItemController::*present;
     bool ItemController::*chosen;
     bool choosable;  // selecting the slot makes it the chosen item
     engine::Object* ItemController::*closeUp;
+    engine::Sprite ItemController::*sprite;
+    int32_t SaveController::*saved;
+    int32_t usedUp;  // the saved state from which the item is gone
 };
 
 namespace {
 
 using IC = ItemController;
+using SC = SaveController;
 
 constexpr IC::Item kItems[] = {
-    {1, &IC::flagknife, &IC::isKnife, true, &IC::expandknife},
-    {1, &IC::flagearring1, &IC::isEarring1, true, &IC::expandearring1},
-    {1, &IC::flagcrossPaper, &IC::isCrossPaper, false, &IC::expandcrossPaper},
-    {2, &IC::flagbioculars, &IC::isBioculars, true, &IC::expandbioculars},
-    {2, &IC::flaglighter, &IC::isLighter, true, &IC::expandlighter},
-    {2, &IC::flagkeyBlue, &IC::isKeyBlue, true, &IC::expandkeyBlue},
-    {2, &IC::flaghummer, &IC::isHummer, true, &IC::expandhummer},
-    {2, &IC::flagearring2, &IC::isEarring2, true, &IC::expandearring2},
-    {3, &IC::flagdriver, &IC::isDriver, true, &IC::expanddriver},
-    {3, &IC::flagkeyRed, &IC::isKeyRed, true, &IC::expandkeyRed},
-    {3, &IC::flagango, &IC::isAngo, false, &IC::expandango},
-    {3, &IC::flagmukiHint, &IC::isMukiHint, false, &IC::expandmukiHint},
-    {3, &IC::flagcrossArrow, &IC::isCrossArrow, false, &IC::expandcrossArrow},
-    {4, &IC::flagemojiHint, &IC::isEmojiHint, true, &IC::expandemojiHint},
-    {4, &IC::flagICcard, &IC::isICcard, true, &IC::expandICcard},
-    {4, &IC::flagsfincs, &IC::isSfincs, false, &IC::expandsfincs},
-    {4, &IC::flagcatSturture, &IC::isCatSturture, true, &IC::expandcatSturture},
+    {1, &IC::flagknife, &IC::isKnife, true, &IC::expandknife, &IC::spriteknife, &SC::flagknifeSave, 3},
+    {1, &IC::flagearring1, &IC::isEarring1, true, &IC::expandearring1, &IC::spriteearring1, &SC::flagearring1Save, 2},
+    {1, &IC::flagcrossPaper, &IC::isCrossPaper, false, &IC::expandcrossPaper, &IC::spritecrossPaper, &SC::flagcrossPaperSave, 2},
+    {2, &IC::flagbioculars, &IC::isBioculars, true, &IC::expandbioculars, &IC::spritebioculars, &SC::flagbiocularsSave, 2},
+    {2, &IC::flaglighter, &IC::isLighter, true, &IC::expandlighter, &IC::spritelighter, &SC::flaglighterSave, 2},
+    {2, &IC::flagkeyBlue, &IC::isKeyBlue, true, &IC::expandkeyBlue, &IC::spritekeyBlue, &SC::flagkeyBlueSave, 2},
+    {2, &IC::flaghummer, &IC::isHummer, true, &IC::expandhummer, &IC::spritehummer, &SC::flaghummerSave, 2},
+    {2, &IC::flagearring2, &IC::isEarring2, true, &IC::expandearring2, &IC::spriteearring2, &SC::flagearring2Save, 2},
+    {3, &IC::flagdriver, &IC::isDriver, true, &IC::expanddriver, &IC::spritedriver, &SC::flagdriverSave, 2},
+    {3, &IC::flagkeyRed, &IC::isKeyRed, true, &IC::expandkeyRed, &IC::spritekeyRed, &SC::flagkeyRedSave, 2},
+    {3, &IC::flagango, &IC::isAngo, false, &IC::expandango, &IC::spriteango, &SC::flagangoSave, 2},
+    {3, &IC::flagmukiHint, &IC::isMukiHint, false, &IC::expandmukiHint, &IC::spritemukiHint, &SC::flagmukiHintSave, 2},
+    {3, &IC::flagcrossArrow, &IC::isCrossArrow, false, &IC::expandcrossArrow, &IC::spritecrossArrow, &SC::flagcrossArrowSave, 2},
+    {4, &IC::flagemojiHint, &IC::isEmojiHint, true, &IC::expandemojiHint, &IC::spriteemojiHint, &SC::flagemojiHintSave, 2},
+    {4, &IC::flagICcard, &IC::isICcard, true, &IC::expandICcard, &IC::spriteICcard, &SC::flagICcardSave, 2},
+    {4, &IC::flagsfincs, &IC::isSfincs, false, &IC::expandsfincs, &IC::spritesfincs, &SC::flagsfincsSave, 2},
+    {4, &IC::flagcatSturture, &IC::isCatSturture, true, &IC::expandcatSturture, &IC::spritecatSturture, &SC::flagcatSturtureSave, 2},
 };
 
 const IC::Item* Items(size_t& count)
 {
     count = std::size(kItems);
     return kItems;
+}
+
+size_t RowOf(bool IC::*present)
+{
+    for (size_t i = 0; i < std::size(kItems); ++i)
+        if (kItems[i].present == present) return i;
+    return std::size(kItems);
 }
 
 }  // namespace
@@ -56,18 +78,42 @@ ItemController::SlotParts ItemController::Slot(int n)
     }
 }
 
-void ItemController::Put(int slot, const engine::Sprite& sprite)
+// Shows the slot's latest held item that is not used up, or empties the slot
+// and disables its button.
+void ItemController::Show(int slot)
 {
+    const Item* front = nullptr;
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        const Item& it = kItems[i];
+        if (it.slot != slot) continue;
+        this->*it.present = false;
+        if (held[i] && saveController->*it.saved < it.usedUp) front = &it;
+    }
     SlotParts p = Slot(slot);
-    p.image->SetSprite(sprite);
-    p.button->SetEnabled(true);
+    if (front) {
+        this->*front->present = true;
+        p.image->SetSprite(this->*front->sprite);
+        p.button->SetEnabled(true);
+    } else {
+        p.image->SetSprite({});
+        p.button->SetEnabled(false);
+    }
 }
 
-void ItemController::Take(int slot)
+void ItemController::Get(bool IC::*present)
 {
-    SlotParts p = Slot(slot);
-    p.image->SetSprite({});
-    p.button->SetEnabled(false);
+    size_t row = RowOf(present);
+    const Item& it = kItems[row];
+    if (saveController->*it.saved >= 2) return;
+    held[row] = true;
+    Show(it.slot);
+}
+
+void ItemController::Use(bool IC::*present)
+{
+    size_t row = RowOf(present);
+    held[row] = false;
+    Show(kItems[row].slot);
 }
 
 void ItemController::Release(int slot)
@@ -77,34 +123,34 @@ void ItemController::Release(int slot)
     p.outline->SetEnabled(false);
 }
 
-void ItemController::GetKnife() { flagknife = true; Put(1, spriteknife); }
-void ItemController::GetEarring1() { flagearring1 = true; Put(1, spriteearring1); }
-void ItemController::GetCrossPaper() { flagcrossPaper = true; Put(1, spritecrossPaper); }
-void ItemController::GetBioculars() { flagbioculars = true; Put(2, spritebioculars); }
-void ItemController::GetLghter() { flaglighter = true; flagbioculars = false; Put(2, spritelighter); }
-void ItemController::GetKeyBlue() { flagkeyBlue = true; flaglighter = false; Put(2, spritekeyBlue); }
-void ItemController::GetHummer() { flaghummer = true; Put(2, spritehummer); }
-void ItemController::GetEarRing2() { flagearring2 = true; Put(2, spriteearring2); }
-void ItemController::GetDriver() { flagdriver = true; Put(3, spritedriver); }
-void ItemController::GetKeyRed() { flagkeyRed = true; flagdriver = false; Put(3, spritekeyRed); }
-void ItemController::GetAngo() { flagango = true; flagkeyRed = false; Put(3, spriteango); }
-void ItemController::GetCatHint() { flagmukiHint = true; flagango = false; Put(3, spritemukiHint); }
-void ItemController::GetCrossArrow() { flagcrossArrow = true; flagmukiHint = false; Put(3, spritecrossArrow); }
-void ItemController::GetEmojiHint() { flagemojiHint = true; Put(4, spriteemojiHint); }
-void ItemController::GetICcard() { flagICcard = true; Put(4, spriteICcard); }
-void ItemController::GetCatSatatuer() { flagcatSturture = true; Put(4, spritecatSturture); }
+void ItemController::GetKnife() { Get(&IC::flagknife); }
+void ItemController::GetEarring1() { Get(&IC::flagearring1); }
+void ItemController::GetCrossPaper() { Get(&IC::flagcrossPaper); }
+void ItemController::GetBioculars() { Get(&IC::flagbioculars); }
+void ItemController::GetLghter() { Get(&IC::flaglighter); }
+void ItemController::GetKeyBlue() { Get(&IC::flagkeyBlue); }
+void ItemController::GetHummer() { Get(&IC::flaghummer); }
+void ItemController::GetEarRing2() { Get(&IC::flagearring2); }
+void ItemController::GetDriver() { Get(&IC::flagdriver); }
+void ItemController::GetKeyRed() { Get(&IC::flagkeyRed); }
+void ItemController::GetAngo() { Get(&IC::flagango); }
+void ItemController::GetCatHint() { Get(&IC::flagmukiHint); }
+void ItemController::GetCrossArrow() { Get(&IC::flagcrossArrow); }
+void ItemController::GetEmojiHint() { Get(&IC::flagemojiHint); }
+void ItemController::GetICcard() { Get(&IC::flagICcard); }
+void ItemController::GetCatSatatuer() { Get(&IC::flagcatSturture); }
 
-void ItemController::UseKnife() { flagknife = false; Take(1); UseItem1(); }
-void ItemController::UseEarring1() { flagearring1 = false; Take(1); isEarring1 = false; UseItem1(); }
-void ItemController::UseCrossPaper() { flagcrossPaper = false; Take(1); UseItem1(); }
-void ItemController::UseKeyBlue() { Take(2); flagkeyBlue = false; }
-void ItemController::UseHummer() { flaghummer = false; Take(2); UseItem2(); }
-void ItemController::UseEarRing2() { flagearring2 = false; Take(2); isEarring2 = false; UseItem2(); }
-void ItemController::UseDriver() { flagdriver = false; Take(3); UseItem3(); }
-void ItemController::UseKeyRed() { flagkeyRed = false; Take(3); }
-void ItemController::UseEmojiHint() { flagemojiHint = false; Take(4); }
-void ItemController::UseICcard() { flagICcard = false; Take(4); UseItem4(); }
-void ItemController::UseCatSatatuer() { flagcatSturture = false; Take(4); UseItem4(); }
+void ItemController::UseKnife() { Use(&IC::flagknife); UseItem1(); }
+void ItemController::UseEarring1() { Use(&IC::flagearring1); isEarring1 = false; UseItem1(); }
+void ItemController::UseCrossPaper() { Use(&IC::flagcrossPaper); UseItem1(); }
+void ItemController::UseKeyBlue() { Use(&IC::flagkeyBlue); }
+void ItemController::UseHummer() { Use(&IC::flaghummer); UseItem2(); }
+void ItemController::UseEarRing2() { Use(&IC::flagearring2); isEarring2 = false; UseItem2(); }
+void ItemController::UseDriver() { Use(&IC::flagdriver); UseItem3(); }
+void ItemController::UseKeyRed() { Use(&IC::flagkeyRed); }
+void ItemController::UseEmojiHint() { Use(&IC::flagemojiHint); }
+void ItemController::UseICcard() { Use(&IC::flagICcard); UseItem4(); }
+void ItemController::UseCatSatatuer() { Use(&IC::flagcatSturture); UseItem4(); }
 
 void ItemController::UseItem1() { Release(1); }
 void ItemController::UseItem2() { Release(2); }
@@ -117,40 +163,19 @@ void ItemController::Call()
     for (int slot = 1; slot <= 4; ++slot) Release(slot);
     size_t n = 0;
     for (const Item* it = Items(n); n--; ++it) this->*it->present = false;
+    held.fill(false);
 }
 
+// Held is what the saved state says: 1, and for the knife also 2 (used on
+// the rope, still carried). The rule above then picks what each slot shows.
 void ItemController::OnStart()
 {
-    // Later items of a slot come later here, so each slot ends up showing
-    // the last item of its chain that the progress says is held.
-    using Op = void (ItemController::*)();
-    struct Step {
-        int32_t SaveController::*saved;
-        Op one, two, three;
-    };
-    const Step steps[] = {
-        {&SaveController::flagknifeSave, &IC::GetKnife, &IC::GetKnife, &IC::UseKnife},
-        {&SaveController::flagbiocularsSave, &IC::GetBioculars, nullptr, nullptr},
-        {&SaveController::flagdriverSave, &IC::GetDriver, &IC::UseDriver, nullptr},
-        {&SaveController::flagemojiHintSave, &IC::GetEmojiHint, &IC::UseEmojiHint, nullptr},
-        {&SaveController::flaglighterSave, &IC::GetLghter, nullptr, nullptr},
-        {&SaveController::flagkeyRedSave, &IC::GetKeyRed, &IC::UseKeyRed, nullptr},
-        {&SaveController::flagkeyBlueSave, &IC::GetKeyBlue, &IC::UseKeyBlue, nullptr},
-        {&SaveController::flaghummerSave, &IC::GetHummer, &IC::UseHummer, nullptr},
-        {&SaveController::flagangoSave, &IC::GetAngo, nullptr, nullptr},
-        {&SaveController::flagICcardSave, &IC::GetICcard, &IC::UseICcard, nullptr},
-        {&SaveController::flagearring1Save, &IC::GetEarring1, &IC::UseEarring1, nullptr},
-        {&SaveController::flagearring2Save, &IC::GetEarRing2, &IC::UseEarRing2, nullptr},
-        {&SaveController::flagmukiHintSave, &IC::GetCatHint, nullptr, nullptr},
-        {&SaveController::flagcrossPaperSave, &IC::GetCrossPaper, &IC::UseCrossPaper, nullptr},
-        {&SaveController::flagcrossArrowSave, &IC::GetCrossArrow, nullptr, nullptr},
-        {&SaveController::flagcatSturtureSave, &IC::GetCatSatatuer, &IC::UseCatSatatuer, nullptr},
-    };
-    for (const Step& s : steps) {
-        int32_t v = saveController->*s.saved;
-        Op op = v == 1 ? s.one : v == 2 ? s.two : v == 3 ? s.three : nullptr;
-        if (op) (this->*op)();
+    static_assert(std::size(kItems) == kItemCount);
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        int32_t v = saveController->*kItems[i].saved;
+        held[i] = kItems[i].present != &IC::flagsfincs && (v == 1 || (v == 2 && kItems[i].usedUp == 3));
     }
+    for (int slot = 1; slot <= 4; ++slot) Show(slot);
 }
 
 const ItemController::Item* ItemController::CurrentItem(int slot, bool choosableOnly) const
@@ -202,7 +227,9 @@ void ItemController::ClickItem(int slot)
         *p.state = 0;
         p.outline->SetEnabled(false);
         if (const Item* it = CurrentItem(slot, false)) {
-            (this->*it->closeUp)->Hide();
+            // Every close-up, not only the current item's: the slot may have
+            // moved on to another item while a close-up was open.
+            HideAllCloseUps();
             expandFlag = false;
             isChooseItem = false;
             if (it->choosable) this->*it->chosen = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/controller.h"
 
 class SaveController;
@@ -7,7 +9,9 @@ class SaveController;
 // fixed slot; get operations put it in, use operations take it out, and a
 // tap on a slot selects its item (the choice flags the rooms test), shows
 // its close-up, and closes it again. At start-up the bar is rebuilt from the
-// saved progress.
+// saved progress. Two held items can share a slot when they are found out
+// of the story's order: the slot shows the later one of the story and keeps
+// the other behind it (see the top of ItemController.cpp).
 class ItemController : public engine::Controller {
 public:
     engine::Object* item1 = nullptr;
@@ -164,10 +168,16 @@ public:
 
     static void Describe(engine::Schema<ItemController>& s);
 
-    // One row of the bar's item table (slot, flags, close-up).
+    // One row of the bar's item table: slot, flags, close-up, picture and
+    // saved state.
     struct Item;
 
 private:
+    static constexpr size_t kItemCount = 17;
+    // Held by the bar, whether or not its slot shows it now; one per row of
+    // the item table.
+    std::array<bool, kItemCount> held{};
+
     struct SlotParts {
         int32_t* state;
         engine::Outline* outline;
@@ -175,8 +185,9 @@ private:
         engine::Button* button;
     };
     SlotParts Slot(int n);
-    void Put(int slot, const engine::Sprite& sprite);
-    void Take(int slot);
+    void Get(bool ItemController::*present);
+    void Use(bool ItemController::*present);
+    void Show(int slot);
     void Release(int slot);
     void ClickItem(int slot);
     const Item* CurrentItem(int slot, bool choosableOnly) const;

@@ -45,8 +45,12 @@ void SaveController::OnFrame()
     if (engine().KeyPressed(engine::Key::Space)) Reset();
 }
 
+// An item's state only ever moves on (found, held, used up): a get or use
+// that comes late, or out of the story's order, changes nothing. Picking up
+// an item already used up would otherwise give it back after a restart.
 void SaveController::Record(int32_t& field, ProgressKey key, int32_t value)
 {
+    if (field >= value) return;
     field = value;
     engine::Store& store = engine().Prefs();
     WriteKey(store, key, value);

@@ -4,8 +4,9 @@
 
 // The saved progress: one integer per item (0 not found, 1 held, 2 used up;
 // the knife goes on to 3), mirrored in public fields that every room reads
-// after start-up. Each get or use writes its key and flushes at once, so a
-// kill of the app loses nothing. Reset clears the progress for a new game.
+// after start-up. Each get or use that moves an item on writes its key and
+// flushes at once, so a kill of the app loses nothing; none moves one back.
+// Reset clears the progress for a new game.
 class SaveController : public engine::Controller {
 public:
     int32_t flagknifeSave = 0;

@@ -113,6 +113,40 @@ TEST_F(CliTest, AKillRightAfterAnySaveOfTheFirstStretchStillPlaysOn)
     }
 }
 
+// Room 3's script starts where room 2 leaves the player: the hint sheet
+// and the blue key held, the screwdriver used on the side panel.
+void SaveRoom3Start(const std::string& folder)
+{
+    engine::Store s(folder);
+    for (const char* key : {"EmojiSave", "KeyBlueSave"}) s.SetInt(key, 1);
+    for (const char* key : {"KnifeSave", "BioSave", "DriverSave", "LighterSave"}) s.SetInt(key, 2);
+    ASSERT_TRUE(s.Flush());
+}
+
+TEST_F(CliTest, TheRoom3ScriptPlaysIntoTheSecondRingAndSurvivesAKillAfterAnySave)
+{
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/room3.play";
+    auto play = [&](const std::string& extra) {
+        TempDir data;
+        SaveRoom3Start(data.Path());
+        return Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + " --shots " +
+                   work.Path() + extra);
+    };
+    Result whole = play("");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(fs::exists(work.Path() + "/15-room5.png"));
+    unsigned saves = 0;
+    ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
+        << whole.out;
+    ASSERT_GE(saves, 3u) << "the take and the two keys";
+    for (unsigned k = 1; k <= saves; ++k) {
+        SCOPED_TRACE("killed after save " + std::to_string(k));
+        Result r = play(" --kill-after-save " + std::to_string(k));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "inventory/ItemController.h"
+#include "shell/SaveController.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -193,6 +194,138 @@ TEST_F(ItemBarTest, UseOperationsEmptyTheSlotAndKeepTheChoice)
     Frames(1);
     EXPECT_EQ(SlotShows(2), "none");
     EXPECT_FALSE(Bar().flagkeyBlue);
+}
+
+// What a pick-up or a use does to the progress and the bar, as the room's
+// control runs it: the progress store's operation, then the bar's.
+struct ItemEvent {
+    const char* name;
+    void (SaveController::*save)();
+    void (ItemController::*bar)();  // nullptr: the bar is not told
+};
+
+const ItemEvent kEvents[] = {
+    {"get driver", &SaveController::GetDriver, &ItemController::GetDriver},
+    {"use driver", &SaveController::UseDriver, &ItemController::UseDriver},
+    {"get keyRed", &SaveController::GetKeyRed, &ItemController::GetKeyRed},
+    {"use keyRed", &SaveController::UseKeyRed, &ItemController::UseKeyRed},
+    {"get ango", &SaveController::GetAngo, &ItemController::GetAngo},
+    {"get emojiHint", &SaveController::GetEmoji, &ItemController::GetEmojiHint},
+    {"use emojiHint", &SaveController::UseEmoji, &ItemController::UseEmojiHint},
+    {"get ICcard", &SaveController::GetICcard, &ItemController::GetICcard},
+    {"get catSturture", &SaveController::GetCatStature, &ItemController::GetCatSatatuer},
+    {"get bioculars", &SaveController::GetBio, &ItemController::GetBioculars},
+    {"use bioculars", &SaveController::UseBio, nullptr},  // the bar lock opens
+    {"get lighter", &SaveController::GetLighter, &ItemController::GetLghter},
+    {"use lighter", &SaveController::UseLighter, nullptr},  // the stump's key is taken
+    {"get keyBlue", &SaveController::GetKeyBlue, &ItemController::GetKeyBlue},
+    {"use keyBlue", &SaveController::UseKeyBlue, &ItemController::UseKeyBlue},
+    {"get knife", &SaveController::GetKnife, &ItemController::GetKnife},
+    {"use knife on the rope", &SaveController::UseKnife, nullptr},
+    {"use knife on the fish", &SaveController::UseKnife2, &ItemController::UseKnife},
+};
+
+TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> events;
+        const char* slots[4];
+        std::initializer_list<std::pair<const char*, int>> stored;
+    };
+    const Case cases[] = {
+        {"the story's order", {"get driver", "use driver", "get keyRed"}, {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
+        {"the red key while the screwdriver is unused", {"get driver", "get keyRed"},
+         {"none", "none", "keyRed", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 1}}},
+        {"... and the key used: the screwdriver comes back", {"get driver", "get keyRed", "use keyRed"},
+         {"none", "none", "driver", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 2}}},
+        {"the screwdriver found after the red key", {"get keyRed", "get driver"}, {"none", "none", "keyRed", "none"}, {}},
+        {"the screwdriver used from behind the red key", {"get driver", "get keyRed", "use driver"},
+         {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
+        {"the code sheet with the screwdriver still held", {"get driver", "get keyRed", "use keyRed", "get ango"},
+         {"none", "none", "ango", "none"}, {}},
+        {"the hint sheet taken after the box used it", {"use emojiHint", "get emojiHint"},
+         {"none", "none", "none", "none"}, {{"EmojiSave", 2}}},
+        {"the hint sheet used up while the IC card shows", {"get emojiHint", "get ICcard", "use emojiHint"},
+         {"none", "none", "none", "ICcard"}, {{"EmojiSave", 2}}},
+        {"the cat statue before the IC card is used", {"get ICcard", "get catSturture"},
+         {"none", "none", "none", "catSturture"}, {}},
+        {"the lighter after the binoculars were handed over", {"get bioculars", "use bioculars", "get lighter"},
+         {"none", "lighter", "none", "none"}, {{"BioSave", 2}}},
+        {"the binoculars picked up after the lock took them", {"use bioculars", "get bioculars"},
+         {"none", "none", "none", "none"}, {{"BioSave", 2}}},
+        {"the blue key used: the used lighter does not come back",
+         {"get lighter", "use lighter", "get keyBlue", "use keyBlue"}, {"none", "none", "none", "none"}, {}},
+        {"the rope cut after the fish: the knife stays gone",
+         {"get knife", "use knife on the fish", "use knife on the rope"}, {"none", "none", "none", "none"}, {{"KnifeSave", 3}}},
+    };
+    auto event = [](const char* name) -> const ItemEvent& {
+        for (const ItemEvent& e : kEvents)
+            if (std::string(e.name) == name) return e;
+        throw std::runtime_error(std::string("no event ") + name);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Open();
+        Continue();
+        auto& save = Controller<SaveController>("SaveController");
+        for (const char* name : c.events) {
+            const ItemEvent& e = event(name);
+            (save.*e.save)();
+            if (e.bar) (Bar().*e.bar)();
+            Frames(1);
+        }
+        for (const auto& [key, value] : c.stored) EXPECT_EQ(store->GetInt(key), value) << key;
+        for (bool restarted : {false, true}) {
+            SCOPED_TRACE(restarted ? "after a restart" : "in play");
+            for (int n = 1; n <= 4; ++n) {
+                EXPECT_EQ(SlotShows(n), c.slots[n - 1]) << "slot " << n;
+                EXPECT_EQ(SlotEnabled(n), std::string(c.slots[n - 1]) != "none") << "slot " << n;
+            }
+            if (!restarted) {
+                Restart();
+                Continue();
+            }
+        }
+    }
+}
+
+TEST_F(ItemBarTest, ASlotSelectsWhatItShows)
+{
+    // Held: the screwdriver, and the red key in front of it.
+    Saved({{"DriverSave", 1}, {"KeyRedSave", 1}});
+    Open();
+    Continue();
+    EXPECT_TRUE(Bar().flagkeyRed);
+    EXPECT_FALSE(Bar().flagdriver) << "one presence flag per slot, the shown item's";
+    TapSlot(3);
+    EXPECT_TRUE(Bar().isKeyRed);
+    EXPECT_FALSE(Bar().isDriver);
+    TapSlot(3);
+    EXPECT_TRUE(Shown("Play/UI/CloseUps/KeyRed"));
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/Driver"));
+    TapSlot(3);
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/KeyRed"));
+}
+
+TEST_F(ItemBarTest, ClosingASlotHidesACloseUpLeftFromTheItemBefore)
+{
+    // The hint sheet's close-up is open when a later item of its slot
+    // arrives: the next tap on the slot still closes it.
+    Saved({{"EmojiSave", 1}});
+    Open();
+    Continue();
+    TapSlot(4);
+    TapSlot(4);
+    ASSERT_TRUE(Shown("Play/UI/CloseUps/EmojiHint"));
+    Controller<SaveController>("SaveController").GetICcard();
+    Bar().GetICcard();
+    Frames(1);
+    EXPECT_EQ(SlotShows(4), "ICcard");
+    TapSlot(4);
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/EmojiHint"));
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/ICcard"));
 }
 
 }  // namespace
