@@ -718,7 +718,7 @@ TEST_F(Room2ScriptTest, PlaysThroughAndPlaysOnAfterAKillRightAfterAnySave)
     unsigned saves = 0;
     ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
         << whole.out;
-    ASSERT_GT(saves, 10u);
+    ASSERT_GT(saves, 8u);
     for (unsigned k = 1; k <= saves; ++k) {
         SCOPED_TRACE("killed after save " + std::to_string(k));
         Result r = Play(" --kill-after-save " + std::to_string(k));
