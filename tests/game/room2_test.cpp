@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "engine/log.h"
-#include "inventory/ItemController.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -75,7 +73,6 @@ public:
         return At(path, where).image()->GetSprite().Describe();
     }
     std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
     size_t Sounds(const std::string& clip)
     {
         const auto& plays = backend->Plays();
