@@ -5,6 +5,12 @@
 #include "rooms/room1/CabinetController.h"
 #include "rooms/room1/DoorPWController.h"
 #include "rooms/room1/Room1Change.h"
+#include "rooms/room2/BottomPWController.h"
+#include "rooms/room2/CabinetControllerRoom2.h"
+#include "rooms/room2/CabinetSideContoller.h"
+#include "rooms/room2/CabinetTopPWController.h"
+#include "rooms/room2/Room2Change.h"
+#include "rooms/room2/WoodController.h"
 #include "rooms/room3/DoorKeyController.h"
 #include "rooms/room3/Room3Change.h"
 #include "rooms/room3/WoodBoxPWController.h"
@@ -30,6 +36,12 @@ void RegisterControllers(engine::Registry& r)
     r.Add<Room1Change>("Room1Change");
     r.Add<CabinetController>("CabinetController");
     r.Add<DoorPWController>("DoorPWController");
+    r.Add<Room2Change>("Room2Change");
+    r.Add<CabinetControllerRoom2>("CabinetControllerRoom2");
+    r.Add<CabinetSideContoller>("CabinetSideContoller");
+    r.Add<BottomPWController>("BottomPWController");
+    r.Add<CabinetTopPWController>("CabinetTopPWController");
+    r.Add<WoodController>("WoodController");
     r.Add<Room3Change>("Room3Change");
     r.Add<DoorKeyController>("DoorKeyController");
     r.Add<WoodBoxPWController>("WoodBoxPWController");
