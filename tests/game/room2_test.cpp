@@ -1,10 +1,8 @@
 // Room 2 played through taps: the penguin cabinet's two locks and what they
 // hold, its side panel, the penguin, the burning stump, the way back out, and
 // what a restart or a kill brings back.
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/log.h"
 #include "support/game_fixture.h"
@@ -678,49 +676,6 @@ TEST_F(Room2Test, ARestartRestoresEveryLookFromWhatWasSaved)
         Tap(R + "Wall/Stump");
         EXPECT_EQ(Look(R + "StumpPanel/Picture"), c.keyTaken ? kStumpBare : kStumpRest);
         EXPECT_EQ(Shown(R + "StumpPanel/Stump"), !c.keyTaken);
-    }
-}
-
-// The room played through by the game program from a new game, with a kill
-// at each lock opening and a restart after every pick-up; then once more for
-// every save, killed right after it.
-class Room2ScriptTest : public ::testing::Test {
-protected:
-    Room2ScriptTest() { engine::log::SetEcho(false); }
-
-    struct Result {
-        int status = -1;
-        std::string out, err;
-    };
-    Result Play(const std::string& extra)
-    {
-        testing_support::TempDir data;
-        std::string cmd = std::string(ESCAPE_BINARY) + " --headless --size 216x384 --play " + ESCAPE_SOURCE_DIR +
-                          "/tests/scripts/room2.play --data-dir " + data.Path() + " --shots " + work.Path() + extra +
-                          " >" + work.Path() + "/out 2>" + work.Path() + "/err";
-        int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = testing_support::ReadAll(work.Path() + "/out");
-        r.err = testing_support::ReadAll(work.Path() + "/err");
-        return r;
-    }
-    testing_support::TempDir work;
-};
-
-TEST_F(Room2ScriptTest, PlaysThroughAndPlaysOnAfterAKillRightAfterAnySave)
-{
-    Result whole = Play("");
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    unsigned saves = 0;
-    ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
-        << whole.out;
-    ASSERT_GT(saves, 8u);
-    for (unsigned k = 1; k <= saves; ++k) {
-        SCOPED_TRACE("killed after save " + std::to_string(k));
-        Result r = Play(" --kill-after-save " + std::to_string(k));
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
     }
 }
 

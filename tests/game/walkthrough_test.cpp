@@ -1,0 +1,117 @@
+// The walkthrough scripts, played by the game program as a player would:
+// each stretch plays through, and a kill right after any one of its saves
+// (no quit step), a restart and the rest of the script still reach its end.
+// That is the promise that a crash at any moment leaves a game that can be
+// finished.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/store.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadAll;
+using testing_support::TempDir;
+
+struct Stretch {
+    const char* name;  // for the test's name
+    // Played one after the other, each from the title (a restart between).
+    std::vector<const char*> scripts;
+    // What an earlier session left saved; empty for a new install.
+    std::vector<std::pair<const char*, int>> saved;
+    const char* lastShot;  // proves the script reached its end
+    unsigned fewestSaves;  // proves the kills had saves to land after
+};
+
+const Stretch kStretches[] = {
+    {"FirstStretch", {"first_stretch.play"}, {}, "14-cactus.png", 6},
+    {"Room3FromItsClues",
+     {"room3.play"},
+     {{"EmojiSave", 1}, {"KeyBlueSave", 1}, {"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"LighterSave", 2}},
+     "15-room5.png",
+     3},
+    {"NewGameToTheSecondRing", {"room2.play", "room3.play"}, {}, "15-room5.png", 12},
+};
+
+// ctest lists the stretch by name rather than by its bytes.
+void PrintTo(const Stretch& s, std::ostream* os) { *os << s.name; }
+
+class Walkthrough : public ::testing::TestWithParam<Stretch> {
+protected:
+    Walkthrough() { engine::log::SetEcho(false); }
+
+    struct Result {
+        int status = -1;
+        std::string out, err;
+    };
+
+    // The stretch's scripts as one, a restart between them.
+    std::string Script()
+    {
+        std::string text;
+        for (const char* s : GetParam().scripts) {
+            if (!text.empty()) text += "restart\n";
+            std::string part = ReadAll(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/" + s);
+            if (part.empty()) ADD_FAILURE() << "cannot read " << s;
+            text += part + "\n";
+        }
+        std::string path = work.Path() + "/stretch.play";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    Result Play(const std::string& script, const std::string& extra)
+    {
+        TempDir data;
+        if (!GetParam().saved.empty()) {
+            engine::Store s(data.Path());
+            for (const auto& [key, value] : GetParam().saved) s.SetInt(key, value);
+            EXPECT_TRUE(s.Flush());
+        }
+        std::string cmd = std::string(ESCAPE_BINARY) + " --headless --size 216x384 --play " + script +
+                          " --data-dir " + data.Path() + " --shots " + work.Path() + extra + " >" + work.Path() +
+                          "/out 2>" + work.Path() + "/err";
+        int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadAll(work.Path() + "/out");
+        r.err = ReadAll(work.Path() + "/err");
+        return r;
+    }
+
+    TempDir work;
+};
+
+TEST_P(Walkthrough, PlaysThroughAndPlaysOnAfterAKillRightAfterAnySave)
+{
+    const std::string script = Script();
+    Result whole = Play(script, "");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(fs::exists(work.Path() + "/" + GetParam().lastShot)) << "the script's end was not reached";
+    unsigned saves = 0;
+    size_t played = whole.out.rfind("played");
+    ASSERT_NE(played, std::string::npos) << whole.out;
+    ASSERT_EQ(std::sscanf(whole.out.substr(played).c_str(), "played %*s %u saves", &saves), 1) << whole.out;
+    ASSERT_GE(saves, GetParam().fewestSaves);
+    for (unsigned k = 1; k <= saves; ++k) {
+        SCOPED_TRACE("killed after save " + std::to_string(k));
+        Result r = Play(script, " --kill-after-save " + std::to_string(k));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, Walkthrough, ::testing::ValuesIn(kStretches),
+                         [](const ::testing::TestParamInfo<Stretch>& info) { return std::string(info.param.name); });
+
+}  // namespace
