@@ -50,6 +50,7 @@ public:
     explicit HeadlessBackend(const BackendOptions& o) : SdlBackendBase(o) {}
     ~HeadlessBackend() override
     {
+        drawer_.ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -94,6 +95,7 @@ public:
     explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_) {}
     ~WindowedBackend() override
     {
+        drawer_.ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
     }

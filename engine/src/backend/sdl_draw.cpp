@@ -204,8 +204,18 @@ void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, 
 
 SdlDrawer::~SdlDrawer()
 {
-    for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
+    // The textures went with their renderer (ReleaseTextures); the fonts are
+    // the drawer's own.
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+}
+
+void SdlDrawer::ReleaseTextures()
+{
+    for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
+    cache_.clear();
+    order_.clear();
+    bytes_ = 0;
+    renderer_ = nullptr;
 }
 
 bool SdlDrawer::LoadFont(const std::string& relative, std::string& error)
@@ -511,12 +521,7 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
 
 void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
 {
-    if (renderer_ && renderer_ != r) {
-        for (auto& [k, e] : cache_) SDL_DestroyTexture(e.texture);
-        cache_.clear();
-        order_.clear();
-        bytes_ = 0;
-    }
+    if (renderer_ && renderer_ != r) ReleaseTextures();
     renderer_ = r;
     screenBytes_ = size_t(pw) * size_t(ph) * 4;
     View view = MakeView(pw, ph);

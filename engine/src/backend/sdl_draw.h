@@ -23,6 +23,9 @@ public:
     // cacheDir: where rasterised pictures are kept between runs (empty: none).
     SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir = {});
     ~SdlDrawer();
+    // Textures belong to the renderer they were made for: the backend calls
+    // this before it destroys that renderer, which frees them all.
+    void ReleaseTextures();
     bool LoadFont(const std::string& relative, std::string& error);
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
     std::vector<std::string> TakeProblems();
