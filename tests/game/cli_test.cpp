@@ -147,6 +147,46 @@ TEST_F(CliTest, TheRoom3ScriptPlaysIntoTheSecondRingAndSurvivesAKillAfterAnySave
     }
 }
 
+// Rooms 6 and 9 are played from late in the second ring: the paper hint and
+// the direction sheet held, the sphinx seen, both keys in room 3's door. The
+// picture hint sheet is still held too, as a save from before the bar kept
+// used-up clues apart might have it, so that the locker's take has it to
+// use up.
+void SaveRoom69Start(const std::string& folder)
+{
+    engine::Store s(folder);
+    for (const char* key : {"EmojiSave", "MukiHintSave", "CrossPaperSave"}) s.SetInt(key, 1);
+    for (const char* key : {"BioSave", "DriverSave", "LighterSave", "KeyRedSave", "KeyBlueSave", "HummerSave",
+                            "ICcardSave", "Earring1Save", "Earring2Save"})
+        s.SetInt(key, 2);
+    s.SetInt("KnifeSave", 3);
+    ASSERT_TRUE(s.Flush());
+}
+
+TEST_F(CliTest, TheRoom69ScriptPlaysBothRoomsThroughAndSurvivesAKillAfterAnySave)
+{
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/room69.play";
+    auto play = [&](const std::string& extra) {
+        TempDir data;
+        SaveRoom69Start(data.Path());
+        return Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + " --shots " +
+                   work.Path() + extra);
+    };
+    Result whole = play("");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(fs::exists(work.Path() + "/20-statues-solved.png"));
+    unsigned saves = 0;
+    ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
+        << whole.out;
+    ASSERT_GE(saves, 4u) << "the code sheet, the statue taken and placed, the arrow sheet";
+    for (unsigned k = 1; k <= saves; ++k) {
+        SCOPED_TRACE("killed after save " + std::to_string(k));
+        Result r = play(" --kill-after-save " + std::to_string(k));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
 {
     struct Case {
