@@ -197,6 +197,8 @@ TEST_F(Room6Test, TakingTheStatueLeavesSlot4ToTheStatueWhateverElseIsHeld)
         EXPECT_EQ(store->GetInt("EmojiSave"), 2);
         EXPECT_EQ(store->GetInt("ICcardSave"), c.card) << "the card is not touched";
         EXPECT_EQ(LastSound(), "sounds/click1.wav");
+        EXPECT_EQ(At("Play/UI/ItemBar/Slot4").outline()->IsEnabled(), c.card == 1)
+            << "only the sheet's selection is let go";
         for (bool restarted : {false, true}) {
             SCOPED_TRACE(restarted ? "after a restart" : "before the restart");
             EXPECT_EQ(SlotShows(4), "pictures/items/catSturture.svg");
