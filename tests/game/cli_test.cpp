@@ -149,9 +149,8 @@ TEST_F(CliTest, TheRoom3ScriptPlaysIntoTheSecondRingAndSurvivesAKillAfterAnySave
 
 // Rooms 6 and 9 are played from late in the second ring: the paper hint and
 // the direction sheet held, the sphinx seen, both keys in room 3's door. The
-// picture hint sheet is still held too, as a save from before the bar kept
-// used-up clues apart might have it, so that the locker's take has it to
-// use up.
+// picture hint sheet is still held too, so that the locker's take has it
+// to use up.
 void SaveRoom69Start(const std::string& folder)
 {
     engine::Store s(folder);
