@@ -16,6 +16,10 @@
 #include "rooms/room3/WoodBoxPWController.h"
 #include "rooms/room4/CardReaderController.h"
 #include "rooms/room4/Room4Change.h"
+#include "rooms/room6/LockerRoom6Controller.h"
+#include "rooms/room6/Room6Change.h"
+#include "rooms/room9/CatRoll.h"
+#include "rooms/room9/Room9Change.h"
 #include "shell/FadeController.h"
 #include "shell/MenuController.h"
 #include "shell/SEController.h"
@@ -47,4 +51,8 @@ void RegisterControllers(engine::Registry& r)
     r.Add<WoodBoxPWController>("WoodBoxPWController");
     r.Add<Room4Change>("Room4Change");
     r.Add<CardReaderController>("CardReaderController");
+    r.Add<Room6Change>("Room6Change");
+    r.Add<LockerRoom6Controller>("LockerRoom6Controller");
+    r.Add<Room9Change>("Room9Change");
+    r.Add<CatRoll>("CatRoll");
 }

@@ -41,6 +41,16 @@ const Stretch kStretches[] = {
      "15-room5.png",
      3},
     {"NewGameToTheSecondRing", {"room2.play", "room3.play"}, {}, "15-room5.png", 12},
+    // Late in the second ring: the paper hint and the direction sheet held,
+    // the sphinx seen, both keys in room 3's door, and the picture hint
+    // sheet still held for room 6's locker to use up.
+    {"Rooms6And9LateInTheSecondRing",
+     {"room69.play"},
+     {{"EmojiSave", 1}, {"MukiHintSave", 1}, {"CrossPaperSave", 1}, {"BioSave", 2}, {"DriverSave", 2},
+      {"LighterSave", 2}, {"KeyRedSave", 2}, {"KeyBlueSave", 2}, {"HummerSave", 2}, {"ICcardSave", 2},
+      {"Earring1Save", 2}, {"Earring2Save", 2}, {"KnifeSave", 3}},
+     "20-statues-solved.png",
+     4},
 };
 
 // ctest lists the stretch by name rather than by its bytes.
