@@ -16,6 +16,14 @@
 #include "rooms/room3/WoodBoxPWController.h"
 #include "rooms/room4/CardReaderController.h"
 #include "rooms/room4/Room4Change.h"
+#include "rooms/room7/BottleController.h"
+#include "rooms/room7/CabinetBottomController.h"
+#include "rooms/room7/CabinetRoom7Controller.h"
+#include "rooms/room7/CabinetTopPWRoom7.h"
+#include "rooms/room7/LeverController.h"
+#include "rooms/room7/Room7Change.h"
+#include "rooms/room8/CutFish.h"
+#include "rooms/room8/Room8Change.h"
 #include "shell/FadeController.h"
 #include "shell/MenuController.h"
 #include "shell/SEController.h"
@@ -47,4 +55,12 @@ void RegisterControllers(engine::Registry& r)
     r.Add<WoodBoxPWController>("WoodBoxPWController");
     r.Add<Room4Change>("Room4Change");
     r.Add<CardReaderController>("CardReaderController");
+    r.Add<Room7Change>("Room7Change");
+    r.Add<CabinetRoom7Controller>("CabinetRoom7Controller");
+    r.Add<CabinetTopPWRoom7>("CabinetTopPWRoom7");
+    r.Add<CabinetBottomController>("CabinetBottomController");
+    r.Add<BottleController>("BottleController");
+    r.Add<LeverController>("LeverController");
+    r.Add<Room8Change>("Room8Change");
+    r.Add<CutFish>("CutFish");
 }
