@@ -147,6 +147,42 @@ TEST_F(CliTest, TheRoom3ScriptPlaysIntoTheSecondRingAndSurvivesAKillAfterAnySave
     }
 }
 
+// Rooms 7 and 8's script starts at the door into the second ring: both
+// keys in it, the rope cut with the knife still held, the code sheet picked
+// up in room 6.
+void SaveRoom78Start(const std::string& folder)
+{
+    engine::Store s(folder);
+    s.SetInt("AngoSave", 1);
+    for (const char* key : {"KnifeSave", "BioSave", "DriverSave", "EmojiSave", "LighterSave", "KeyRedSave", "KeyBlueSave"})
+        s.SetInt(key, 2);
+    ASSERT_TRUE(s.Flush());
+}
+
+TEST_F(CliTest, TheRoom78ScriptPlaysBothRoomsThroughAndSurvivesAKillAfterAnySave)
+{
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/room78.play";
+    auto play = [&](const std::string& extra) {
+        TempDir data;
+        SaveRoom78Start(data.Path());
+        return Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + " --shots " +
+                   work.Path() + extra);
+    };
+    Result whole = play("");
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_TRUE(fs::exists(work.Path() + "/23-fish-restored.png"));
+    unsigned saves = 0;
+    ASSERT_EQ(std::sscanf(whole.out.substr(whole.out.rfind("played")).c_str(), "played %*s %u saves", &saves), 1)
+        << whole.out;
+    ASSERT_GE(saves, 4u) << "the hammer, the earring in the bottle, the direction sheet, the earring in the fish";
+    for (unsigned k = 1; k <= saves; ++k) {
+        SCOPED_TRACE("killed after save " + std::to_string(k));
+        Result r = play(" --kill-after-save " + std::to_string(k));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
 {
     struct Case {
