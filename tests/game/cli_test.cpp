@@ -154,7 +154,8 @@ void SaveRoom78Start(const std::string& folder)
 {
     engine::Store s(folder);
     s.SetInt("AngoSave", 1);
-    for (const char* key : {"KnifeSave", "BioSave", "DriverSave", "EmojiSave", "LighterSave", "KeyRedSave", "KeyBlueSave"})
+    for (const char* key :
+         {"KnifeSave", "BioSave", "DriverSave", "EmojiSave", "LighterSave", "KeyRedSave", "KeyBlueSave"})
         s.SetInt(key, 2);
     ASSERT_TRUE(s.Flush());
 }

@@ -407,8 +407,9 @@ TEST_F(Room7Test, TheBottleBreaksInTwoStrikesTheFirstWithTheHammer)
         {"the knife", "Play/UI/ItemBar/Slot1", false},
         {"the code sheet", "Play/UI/ItemBar/Slot3", false},
     };
-    const std::string cracked = "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_glass.svg+"
-                                "pictures/room7/bottle_close_cracks.svg";
+    const std::string cracked =
+        "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_glass.svg+"
+        "pictures/room7/bottle_close_cracks.svg";
     const std::string whole = "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_glass.svg";
     const std::string broken = "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_broken.svg";
     for (const Case& c : cases) {
@@ -475,7 +476,8 @@ TEST_F(Room7Test, AnEndBetweenTheStrikesLeavesTheBottleWholeAndTheHammerInHand)
         EXPECT_EQ(SlotShows(2), "pictures/items/hummer.svg");
         Tap(P7("Wall/Bottle"));
         Tap(P7("BottlePanel/Bottle"));
-        EXPECT_EQ(Look(P7("BottlePanel/Picture")), "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_glass.svg")
+        EXPECT_EQ(Look(P7("BottlePanel/Picture")),
+                  "pictures/room7/bottle_close.svg+pictures/room7/bottle_close_glass.svg")
             << "the hammer must be chosen again";
         Tap("Play/UI/ItemBar/Slot2");
         Tap(P7("BottlePanel/Bottle"));

@@ -3,8 +3,8 @@
 // and the fish change them, in any order and across restarts.
 #include <string>
 
-#include "rooms/room7/LeverController.h"
 #include "room78_support.h"
+#include "rooms/room7/LeverController.h"
 
 namespace {
 
