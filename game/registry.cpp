@@ -18,6 +18,14 @@
 #include "rooms/room4/Room4Change.h"
 #include "rooms/room6/LockerRoom6Controller.h"
 #include "rooms/room6/Room6Change.h"
+#include "rooms/room7/BottleController.h"
+#include "rooms/room7/CabinetBottomController.h"
+#include "rooms/room7/CabinetRoom7Controller.h"
+#include "rooms/room7/CabinetTopPWRoom7.h"
+#include "rooms/room7/LeverController.h"
+#include "rooms/room7/Room7Change.h"
+#include "rooms/room8/CutFish.h"
+#include "rooms/room8/Room8Change.h"
 #include "rooms/room9/CatRoll.h"
 #include "rooms/room9/Room9Change.h"
 #include "shell/FadeController.h"
@@ -53,6 +61,14 @@ void RegisterControllers(engine::Registry& r)
     r.Add<CardReaderController>("CardReaderController");
     r.Add<Room6Change>("Room6Change");
     r.Add<LockerRoom6Controller>("LockerRoom6Controller");
+    r.Add<Room7Change>("Room7Change");
+    r.Add<CabinetRoom7Controller>("CabinetRoom7Controller");
+    r.Add<CabinetTopPWRoom7>("CabinetTopPWRoom7");
+    r.Add<CabinetBottomController>("CabinetBottomController");
+    r.Add<BottleController>("BottleController");
+    r.Add<LeverController>("LeverController");
+    r.Add<Room8Change>("Room8Change");
+    r.Add<CutFish>("CutFish");
     r.Add<Room9Change>("Room9Change");
     r.Add<CatRoll>("CatRoll");
 }

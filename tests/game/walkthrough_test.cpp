@@ -41,6 +41,14 @@ const Stretch kStretches[] = {
      "15-room5.png",
      3},
     {"NewGameToTheSecondRing", {"room2.play", "room3.play"}, {}, "15-room5.png", 12},
+    // At the door into the second ring: both keys in it, the rope cut with
+    // the knife still held, the code sheet picked up in room 6.
+    {"Rooms7And8FromTheDoor",
+     {"room78.play"},
+     {{"AngoSave", 1}, {"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2},
+      {"KeyRedSave", 2}, {"KeyBlueSave", 2}},
+     "23-fish-restored.png",
+     4},
     // Late in the second ring: the paper hint and the direction sheet held,
     // the sphinx seen, both keys in room 3's door, and the picture hint
     // sheet still held for room 6's locker to use up.

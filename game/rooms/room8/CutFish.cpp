@@ -1,0 +1,59 @@
+#include "rooms/room8/CutFish.h"
+
+#include "inventory/ItemController.h"
+#include "rooms/room7/LeverController.h"
+#include "shell/SEController.h"
+#include "shell/SaveController.h"
+
+// A fish cut open before the restart comes back cut open. Room 8's wall is
+// left alone: every start has the water in, and the wall with it shows no
+// fish; the lever draws the cut fish from the count when it drains.
+void CutFish::OnStart()
+{
+    if (saveController->flagknifeSave < 3) return;
+    fishImage->SetSprite(cutfish2);
+    clickButton->Hide();
+    leverController->flagInt = 2;
+}
+
+// The first cut is not saved: after a restart the fish is whole again and
+// the knife back in the bar. The second is: the knife's last use and the
+// earring's find are one tap, so one save.
+void CutFish::CutFisha()
+{
+    if (int1 == 1) {
+        saveController->UseKnife2();
+        saveController->GetEarring1();
+        fishImage->SetSprite(cutfish2);
+        clickButton->Hide();
+        room8Image_2->SetSprite(room8_2);
+        leverController->flagInt += 1;
+        itemController->GetEarring1();
+        sEController->Clear();
+    } else if (int1 == 0 && itemController->isKnife) {
+        int1 = 1;
+        fishImage->SetSprite(cutfish1);
+        room8Image_2->SetSprite(room8_1);
+        leverController->flagInt += 1;
+        itemController->UseKnife();
+        sEController->pwClick();
+    }
+}
+
+// `int1` is the game's state, not a scene setting.
+void CutFish::Describe(engine::Schema<CutFish>& s)
+{
+    using C = CutFish;
+    s.field("fishImage", &C::fishImage);
+    s.field("cutfish1", &C::cutfish1);
+    s.field("cutfish2", &C::cutfish2);
+    s.field("room8Image_2", &C::room8Image_2);
+    s.field("room8_1", &C::room8_1);
+    s.field("room8_2", &C::room8_2);
+    s.field("clickButton", &C::clickButton);
+    s.field("itemController", &C::itemController);
+    s.field("leverController", &C::leverController);
+    s.field("sEController", &C::sEController);
+    s.field("saveController", &C::saveController);
+    s.op("CutFisha", &C::CutFisha);
+}
