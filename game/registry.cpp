@@ -1,5 +1,6 @@
 #include "registry.h"
 
+#include "hints/HintController.h"
 #include "inventory/ItemController.h"
 #include "navigation/RoomChanges.h"
 #include "rooms/room1/CabinetController.h"
@@ -33,6 +34,7 @@ void RegisterControllers(engine::Registry& r)
     r.Add<RoomChanges>("RoomChanges");
     r.Add<FadeController>("FadeController");
     r.Add<MenuController>("MenuController");
+    r.Add<HintController>("HintController");
     r.Add<Room1Change>("Room1Change");
     r.Add<CabinetController>("CabinetController");
     r.Add<DoorPWController>("DoorPWController");
