@@ -80,8 +80,8 @@ public:
     bool dev = true;  // developer keys on, as in a --dev run
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
-    // No adverts fill unless a test sets another mode; kept across restarts.
-    std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::NoFill);
+    // No adverts unless a test sets another mode; kept across restarts.
+    std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::Off);
     std::unique_ptr<engine::Store> store;
     std::unique_ptr<engine::Runtime> runtime;
 };

@@ -70,6 +70,10 @@ public:
 class Ads {
 public:
     virtual ~Ads() = default;
+    // False when this run shows no adverts at all (an advert-free build, a
+    // headless run that did not ask for them): callers then skip them, and
+    // nothing they create ever loads or calls back.
+    virtual bool Available() const = 0;
     virtual void Initialize(const std::string& applicationId) = 0;
     virtual std::unique_ptr<FullScreenAd> CreateInterstitial(const std::string& adUnitId) = 0;
     virtual std::unique_ptr<FullScreenAd> CreateRewarded(const std::string& adUnitId) = 0;
@@ -86,6 +90,7 @@ public:
 
 // How the stand-in answers, for demos and tests.
 enum class StandInMode {
+    Off,           // no adverts in this run: Available() is false
     Fill,          // every load succeeds after about half a second
     NoFill,        // every load fails after about half a second
     FailToShow,    // loads succeed; every showing fails
@@ -96,7 +101,7 @@ enum class StandInMode {
     DoubleReward,
 };
 
-// Reads "fill", "nofill", "failshow", "slow", "latereward", "doublereward".
+// Reads "none", "fill", "nofill", "failshow", "slow", "latereward", "doublereward".
 bool ParseStandInMode(std::string_view text, StandInMode& mode);
 
 // The local stand-in. A full-screen advert is a card above everything

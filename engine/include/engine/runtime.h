@@ -30,8 +30,8 @@ struct TapResult {
 
 class Runtime final : public Services {
 public:
-    // Without `ads`, the runtime keeps a stand-in that never fills, so a run
-    // shows no adverts unless its host asks for them.
+    // Without `ads`, the runtime keeps a stand-in that is off, so a run shows
+    // no adverts unless its host asks for them.
     Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend, Ads* ads = nullptr);
     ~Runtime() override;
 

@@ -63,6 +63,7 @@ public:
 
     void SetMode(StandInMode mode) override { mode_ = mode; }
     StandInMode Mode() const override { return mode_; }
+    bool Available() const override { return mode_ != StandInMode::Off; }
 
     void Initialize(const std::string& applicationId) override
     {
@@ -145,7 +146,7 @@ public:
     void Load(uint64_t id)
     {
         Record* r = Find(id);
-        if (!r || r->state == State::Showing || r->state == State::Loading) return;
+        if (!r || !Available() || r->state == State::Showing || r->state == State::Loading) return;
         r->state = State::Loading;
         r->due = now_ + (mode_ == StandInMode::SlowFill ? kSlowFillSeconds : kFillSeconds);
     }
@@ -372,7 +373,7 @@ void StandInBanner::Destroy()
 bool ParseStandInMode(std::string_view text, StandInMode& mode)
 {
     static const std::pair<const char*, StandInMode> names[] = {
-        {"fill", StandInMode::Fill},           {"nofill", StandInMode::NoFill},
+        {"none", StandInMode::Off},            {"fill", StandInMode::Fill},           {"nofill", StandInMode::NoFill},
         {"failshow", StandInMode::FailToShow}, {"slow", StandInMode::SlowFill},
         {"latereward", StandInMode::LateReward}, {"doublereward", StandInMode::DoubleReward},
     };

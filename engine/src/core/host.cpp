@@ -81,9 +81,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
                  "                     it again and replay the section the kill fell in\n"
-                 "  --ads MODE         how the stand-in adverts answer: fill, nofill, failshow,\n"
-                 "                     slow, latereward, doublereward (default: fill in a window,\n"
-                 "                     nofill headless)\n"
+                 "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
+                 "                     failshow, slow, latereward, doublereward (default: fill\n"
+                 "                     in a window, none headless)\n"
                  "  --timing           print the time from start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU instead of in software\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
@@ -141,7 +141,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--ads") {
                 StandInMode mode;
                 if (!ParseStandInMode(*v, mode)) {
-                    std::fprintf(stderr, "%s: --ads wants fill, nofill, failshow, slow, latereward or doublereward\n",
+                    std::fprintf(stderr, "%s: --ads wants none, fill, nofill, failshow, slow, latereward or doublereward\n",
                                  info.name.c_str());
                     status = 2;
                     return std::nullopt;
@@ -457,7 +457,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         return 1;
     }
     std::unique_ptr<StandInAds> ads =
-        MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::NoFill : StandInMode::Fill));
+        MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::Off : StandInMode::Fill));
     if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
     return RunInteractive(o, registry, *backend, *ads, info);
 }

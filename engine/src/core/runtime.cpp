@@ -63,7 +63,7 @@ struct Runtime::Impl {
 
     Impl(RuntimeOptions o, const Registry& r, Store& s, Backend& b, Ads* a)
         : options(std::move(o)), registry(r), store(s), backend(b),
-          ownAds(a ? nullptr : MakeStandInAds(StandInMode::NoFill)), ads(a ? a : ownAds.get())
+          ownAds(a ? nullptr : MakeStandInAds(StandInMode::Off)), ads(a ? a : ownAds.get())
     {
     }
 
