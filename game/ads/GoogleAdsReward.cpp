@@ -38,6 +38,7 @@ void GoogleAdsReward::OnFrame()
     // hint at a menu depth no back control unwinds.
     if (isRewarded) {
         isRewarded = false;
+        closedAd.reset();
         if (OfferOpen()) {
             StopWaiting();
             ShowRewardResult();
@@ -61,17 +62,17 @@ void GoogleAdsReward::UserChoseToWatchAd()
     if (showing || waiting) return;
     // A run without adverts gives the hint for nothing.
     if (!engine().Advertising().Available()) return OpenHint(false);
-    if (rewardedAd && rewardedAd->IsLoaded()) {
-        showing = true;
-        rewardedAd->Show();
-        return;
-    }
     waiting = true;
     failures = 0;
     waitFrames = 0;
     watchLabel->Set("読み込み中…");
-    // The last request failed and nothing retries it by itself.
-    if (!loading) CreateAndLoadRewardedAd();
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        showing = true;
+        rewardedAd->Show();
+    } else if (!loading) {
+        // The last request failed and nothing retries it by itself.
+        CreateAndLoadRewardedAd();
+    }
 }
 
 void GoogleAdsReward::RequestRewardAd() { CreateAndLoadRewardedAd(); }
@@ -105,7 +106,6 @@ void GoogleAdsReward::HandleRewardedAdLoaded()
     engine::log::Info("HandleRewardedAdLoaded event received");
     loading = false;
     if (!waiting) return;
-    StopWaiting();
     showing = true;
     rewardedAd->Show();
 }
@@ -117,26 +117,25 @@ void GoogleAdsReward::HandleRewardedAdFailedToLoad(const std::string& message)
     if (waiting) NoVideo();
 }
 
-void GoogleAdsReward::HandleRewardedAdOpening() { engine::log::Info("HandleRewardedAdOpening event received"); }
+void GoogleAdsReward::HandleRewardedAdOpening()
+{
+    engine::log::Info("HandleRewardedAdOpening event received");
+    StopWaiting();
+}
 
 void GoogleAdsReward::HandleRewardedAdFailedToShow(const std::string& message)
 {
     engine::log::Info("HandleRewardedAdFailedToShow event received with message: " + message);
     showing = false;
-    if (!OfferOpen()) return;
-    if (!waiting) {
-        waiting = true;
-        failures = 0;
-        waitFrames = 0;
-        watchLabel->Set("読み込み中…");
-    }
-    NoVideo();
+    if (waiting) NoVideo();
 }
 
 void GoogleAdsReward::HandleRewardedAdClosed()
 {
     engine::log::Info("HandleRewardedAdClosed event received");
     showing = false;
+    // Kept a while, so a reward reported after the close still arrives.
+    closedAd = std::move(rewardedAd);
     CreateAndLoadRewardedAd();
 }
 

@@ -52,6 +52,8 @@ private:
     void StopWaiting();
     void OpenHint(bool withoutVideo);
 
+    // The last advert closed, until its reward is in or the next one closes.
+    std::unique_ptr<engine::FullScreenAd> closedAd;
     bool loading = false;
     bool showing = false;
     // The player asked to watch and no video was ready: it shows as soon as

@@ -96,7 +96,8 @@ public:
     {
         now_ += seconds;
         if (Record* r = Find(showing_)) {
-            remaining_ = std::max(0.0, remaining_ - seconds);
+            // Frame steps do not add up exactly; the countdown ends when it reads 0.
+            remaining_ = remaining_ - seconds < 1e-6 ? 0 : remaining_ - seconds;
             UpdateCountdown(*r);
         }
         for (auto& [id, r] : ads_) {
@@ -275,7 +276,7 @@ private:
     void UpdateCountdown(const Record& r)
     {
         if (!view_.countdown) return;
-        int left = int(std::ceil(remaining_ - 1e-9));
+        int left = int(std::ceil(remaining_));
         if (left > 0)
             view_.countdown->Set("あと" + std::to_string(left) + "秒");
         else
