@@ -161,7 +161,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
                 o.height = h;
                 o.sizeGiven = true;
             }
-            if (a == "--frames" || a == "--kill-after-save" || a == "--ads") {
+            if (a == "--frames" || a == "--kill-after-save") {
                 char* end = nullptr;
                 long n = std::strtol(v->c_str(), &end, 10);
                 if (*end || n < 1) {
