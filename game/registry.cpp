@@ -1,5 +1,10 @@
 #include "registry.h"
 
+#include "ads/BannerBottom.h"
+#include "ads/BannerTop.h"
+#include "ads/GoogleAdsInter.h"
+#include "ads/GoogleAdsReward.h"
+#include "hints/HintController.h"
 #include "inventory/ItemController.h"
 #include "navigation/RoomChanges.h"
 #include "rooms/room1/CabinetController.h"
@@ -45,6 +50,11 @@ void RegisterControllers(engine::Registry& r)
     r.Add<RoomChanges>("RoomChanges");
     r.Add<FadeController>("FadeController");
     r.Add<MenuController>("MenuController");
+    r.Add<HintController>("HintController");
+    r.Add<GoogleAdsReward>("GoogleAdsReward");
+    r.Add<GoogleAdsInter>("GoogleAdsInter");
+    r.Add<BannerTop>("BannerTop");
+    r.Add<BannerBottom>("BannerBottom");
     r.Add<Room1Change>("Room1Change");
     r.Add<CabinetController>("CabinetController");
     r.Add<DoorPWController>("DoorPWController");

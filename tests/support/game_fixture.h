@@ -9,6 +9,7 @@
 #include <source_location>
 #include <string>
 
+#include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -79,6 +80,8 @@ public:
     bool dev = true;  // developer keys on, as in a --dev run
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
+    // No adverts unless a test sets another mode; kept across restarts.
+    std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::Off);
     std::unique_ptr<engine::Store> store;
     std::unique_ptr<engine::Runtime> runtime;
 };

@@ -6,6 +6,12 @@
 //   OnStart()   for every controller   (start phase)
 //   per frame:  input -> OnFrame() -> due timers -> OnGui() -> draw
 //   OnQuit()    when the application is closing
+// A controller the scene declares with an "object" of its own belongs to
+// that object: it starts (OnStart) only when the object is first shown,
+// which may be long after the start phase, then OnShown() runs each time the
+// object comes on screen, and OnFrame() and OnGui() run only while it is on
+// screen. A title's advert, say, starts with the title and stops trying once
+// play hides the title's object.
 // Taps run the operations bound to a button, through the names the class
 // registers in its Describe(Schema&). Delayed calls name the operation by
 // member (Invoke(&Lock::Clear, 0.3)), so a misspelt one does not build.
@@ -25,6 +31,7 @@
 namespace engine {
 
 class Store;
+class Ads;
 
 enum class Key { Space, Escape };
 
@@ -48,6 +55,8 @@ public:
     // Saves the frame being drawn as a PNG; a relative name lands in the
     // app's data folder.
     virtual void CaptureScreen(const std::string& path) = 0;
+    // The platform's adverts (engine/ads.h).
+    virtual Ads& Advertising() = 0;
 };
 
 class Controller {
@@ -57,6 +66,7 @@ public:
     virtual void OnStart() {}
     virtual void OnFrame() {}
     virtual void OnGui() {}
+    virtual void OnShown() {}
     virtual void OnQuit() {}
 
     const std::string& Name() const { return name_; }
@@ -82,6 +92,18 @@ private:
     std::string name_;
 };
 
+// Something a controller lets the scene react to: a list of calls written
+// as a button's onTap list ("Controller.Operation", "show PATH", "hide PATH",
+// "close PATH"), run in order when the controller raises it.
+class SceneEvent {
+public:
+    void Raise() const
+    {
+        for (const Button::Binding& c : calls) c.run();
+    }
+    std::vector<Button::Binding> calls;
+};
+
 // What kind of value a registered field holds; the loader checks scene
 // values against it.
 enum class FieldKind {
@@ -89,6 +111,7 @@ enum class FieldKind {
     Controller,                                           // a reference to another controller
     Sprite, Clip, Int, Float, Bool, String,               // values
     IntList,                                              // whole numbers, see ListRule
+    Events,                                               // scene calls, see SceneEvent
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -157,6 +180,8 @@ public:
     void field(const char* name, float T::*m) { add(name, FieldKind::Float, m, Need::Optional); }
     void field(const char* name, bool T::*m) { add(name, FieldKind::Bool, m, Need::Optional); }
     void field(const char* name, std::string T::*m) { add(name, FieldKind::String, m, Need::Optional); }
+    // An event the scene does not bind raises nothing.
+    void field(const char* name, SceneEvent T::*m) { add(name, FieldKind::Events, m, Need::Optional); }
     // Lock targets have no sensible default: the scene must give them.
     void field(const char* name, std::vector<int32_t> T::*m, ListRule rule)
     {

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class Ads;
 class Backend;
 class Store;
 class Scene;
@@ -29,7 +30,9 @@ struct TapResult {
 
 class Runtime final : public Services {
 public:
-    Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend);
+    // Without `ads`, the runtime keeps a stand-in that is off, so a run shows
+    // no adverts unless its host asks for them.
+    Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend, Ads* ads = nullptr);
     ~Runtime() override;
 
     // Loads the scene and runs the creation and start phases.
@@ -71,6 +74,7 @@ public:
     void SetTargetFrameRate(int fps) override;
     bool KeyPressed(Key key) const override;
     void CaptureScreen(const std::string& path) override;
+    Ads& Advertising() override;
 
 private:
     void PressBack();

@@ -20,6 +20,7 @@ const char* FieldKindName(FieldKind kind)
     case FieldKind::Bool: return "boolean";
     case FieldKind::String: return "text";
     case FieldKind::IntList: return "list of whole numbers";
+    case FieldKind::Events: return "list of scene calls";
     }
     return "?";
 }

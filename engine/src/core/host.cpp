@@ -39,6 +39,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -60,6 +61,9 @@ struct Options {
     bool sizeGiven = false;
     long frames = -1;
     long killAfterSave = 0;
+    // The stand-in adverts fill in a window; a headless run shows none
+    // unless asked, so scripts play the same with or without them.
+    std::optional<StandInMode> ads;
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -77,6 +81,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
                  "                     it again and replay the section the kill fell in\n"
+                 "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
+                 "                     failshow, slow, latereward, doublereward (default: fill\n"
+                 "                     in a window, none headless)\n"
                  "  --timing           print the time from start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU instead of in software\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
@@ -122,7 +129,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         } else if (a == "--gpu") {
             o.gpu = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
-                   a == "--frames" || a == "--kill-after-save") {
+                   a == "--frames" || a == "--kill-after-save" || a == "--ads") {
             if (!(v = value(a.c_str()))) {
                 status = 2;
                 return std::nullopt;
@@ -131,6 +138,16 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--shots") o.shots = *v;
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--game-dir") o.gameDir = *v;
+            if (a == "--ads") {
+                StandInMode mode;
+                if (!ParseStandInMode(*v, mode)) {
+                    std::fprintf(stderr, "%s: --ads wants none, fill, nofill, failshow, slow, latereward or doublereward\n",
+                                 info.name.c_str());
+                    status = 2;
+                    return std::nullopt;
+                }
+                o.ads = mode;
+            }
             if (a == "--size") {
                 int w = 0, h = 0;
                 char x = 0;
@@ -191,13 +208,13 @@ struct App {
     uint64_t Writes() const { return earlierWrites + (store ? store->Writes() : 0); }
 };
 
-bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, std::string& error)
+bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, Ads& ads, std::string& error)
 {
     app.store = std::make_unique<Store>(o.dataDir);
     RuntimeOptions ro;
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
-    app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend);
+    app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend, &ads);
     return app.runtime->Start(error);
 }
 
@@ -238,7 +255,7 @@ std::string Unescape(const std::string& s)
     return out;
 }
 
-int RunScript(const Options& o, const Registry& registry, Backend& backend, const GameInfo& info)
+int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads& ads, const GameInfo& info)
 {
     std::ifstream in(o.play);
     if (!in) {
@@ -250,7 +267,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
 
     App app;
     std::string error;
-    if (!Open(app, o, registry, backend, error)) {
+    if (!Open(app, o, registry, backend, ads, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
@@ -274,7 +291,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
             Close(app);
         else
             Kill(app);
-        if (!Open(app, o, registry, backend, error)) return false;
+        if (!Open(app, o, registry, backend, ads, error)) return false;
         frames(1);
         return true;
     };
@@ -383,11 +400,11 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, cons
     return 0;
 }
 
-int RunInteractive(const Options& o, const Registry& registry, Backend& backend, const GameInfo& info)
+int RunInteractive(const Options& o, const Registry& registry, Backend& backend, Ads& ads, const GameInfo& info)
 {
     App app;
     std::string error;
-    if (!Open(app, o, registry, backend, error)) {
+    if (!Open(app, o, registry, backend, ads, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
@@ -439,8 +456,10 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
-    if (!o.play.empty()) return RunScript(o, registry, *backend, info);
-    return RunInteractive(o, registry, *backend, info);
+    std::unique_ptr<StandInAds> ads =
+        MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::Off : StandInMode::Fill));
+    if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
+    return RunInteractive(o, registry, *backend, *ads, info);
 }
 
 }  // namespace engine

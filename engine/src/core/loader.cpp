@@ -9,7 +9,10 @@
 //             "templates":   { "closeUp": OBJECT, ... },
 //             "objects":     [ OBJECT or USE, ... ],
 //             "controllers": [ { "type": "SaveController", "name": "...",
+//                                "object": PATH,
 //                                "fields": { "field": VALUE, ... } } ] }
+//           "object": the controller belongs to that object: it starts when
+//           the object is first shown and runs only while it is shown.
 //   OBJECT: { "name": "Title", "rect": [x, y, w, h], "shown": true,
 //             "scale": [sx, sy], "rotation": deg,
 //             "image":   { "sprite": SPRITE, "color": "#RRGGBB[AA]",
@@ -48,7 +51,8 @@
 //           "parent" itself is always from the root.
 //   Field VALUE by the field's kind: an object PATH for objects and
 //   components, a controller name, a SPRITE, a sound path, a number, a
-//   boolean or a text. A lock target is a list of whole numbers ([3, 2, 4])
+//   boolean, a text, or, for a scene event, a list of calls written as a
+//   button's "onTap" list. A lock target is a list of whole numbers ([3, 2, 4])
 //   or a text ("WWB"), of exactly the length and range its class registered
 //   (ListRule, TextRule), and must be given.
 //
@@ -139,6 +143,7 @@ private:
     void CreateControllers(const Value& list, LoadedScene& out);
     void SetFields(LoadedScene& out);
     void BindButtons(LoadedScene& out);
+    Button::Binding ParseCall(const Value& item, LoadedScene& out);
     Object* ResolveObject(const Value& v, const std::string& what) const;
     Object* FindObject(const std::string& path, int line, const std::string& what, std::string* full = nullptr) const;
     std::vector<int32_t> RuledList(const Value& v, const std::string& what, const ListRule& rule) const;
@@ -612,7 +617,7 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
     Expect(list, Value::Kind::Array, "\"controllers\"");
     for (const Value& decl : list.items) {
         Expect(decl, Value::Kind::Object, "a controller");
-        CheckKeys(decl, {"type", "name", "fields"}, "a controller");
+        CheckKeys(decl, {"type", "name", "object", "fields"}, "a controller");
         const Value* type = decl.Find("type");
         if (!type) Fail(decl.line, "a controller without a \"type\"");
         const std::string& typeName = String(*type, "\"type\"");
@@ -625,6 +630,7 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
         slot.controller = info->make();
         slot.controller->Bind(services_, name);
         slot.type = info;
+        if (const Value* o = decl.Find("object")) slot.object = ResolveObject(*o, "\"object\"");
         controllerByName_[name] = out.controllers.size();
         pending_.push_back({out.controllers.size(), &decl, file_, base_});
         out.controllers.push_back(std::move(slot));
@@ -777,6 +783,12 @@ void Loader::SetFields(LoadedScene& out)
                     *static_cast<std::string*>(addr) = f->textRule ? RuledText(v, what, *f->textRule) : String(v, what);
                     break;
                 case FieldKind::IntList: *static_cast<std::vector<int32_t>*>(addr) = RuledList(v, what, f->listRule); break;
+                case FieldKind::Events: {
+                    Expect(v, Value::Kind::Array, what);
+                    auto& calls = static_cast<SceneEvent*>(addr)->calls;
+                    for (const Value& item : v.items) calls.push_back(ParseCall(item, out));
+                    break;
+                }
                 }
             }
         }
@@ -786,49 +798,51 @@ void Loader::SetFields(LoadedScene& out)
     }
 }
 
+// One entry of an onTap list or a scene event.
+Button::Binding Loader::ParseCall(const Value& item, LoadedScene& out)
+{
+    const std::string& s = String(item, "an onTap entry");
+    // Closing every view inside an object (the rooms, on the way to the
+    // title) is pressing their back controls as a player would, so
+    // each room's own back steps run and its ring's turn buttons come
+    // back; bounded, should a back control not hide itself.
+    if (s.rfind("close ", 0) == 0) {
+        std::string path;
+        Object* within = FindObject(s.substr(6), item.line, "onTap", &path);
+        return {"close " + path, [within] {
+                    for (int i = 0; i < 16; ++i) {
+                        const Button* back = TopBackControl(*within, nullptr);
+                        if (!back) break;
+                        back->Tap();
+                    }
+                }};
+    }
+    // Scene events that need no controller: show or hide an object.
+    if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
+        bool show = s[0] == 's';
+        std::string path;
+        Object* target = FindObject(s.substr(5), item.line, "onTap", &path);
+        return {s.substr(0, 5) + path, [target, show] { target->SetShown(show); }};
+    }
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) Fail(item.line, "onTap entry '" + s + "' must be Controller.Operation");
+    std::string cname = s.substr(0, dot), op = s.substr(dot + 1);
+    auto it = controllerByName_.find(cname);
+    if (it == controllerByName_.end()) Fail(item.line, "onTap: no controller '" + cname + "'");
+    ControllerSlot& slot = out.controllers[it->second];
+    const OpInfo* info = slot.type->Op(op);
+    if (!info) Fail(item.line, "onTap: " + slot.type->name + " has no operation '" + op + "'");
+    Controller* target = slot.controller.get();
+    return {s, [target, info] { info->call(*target); }};
+}
+
 void Loader::BindButtons(LoadedScene& out)
 {
     for (const PendingButton& pb : buttons_) {
         file_ = pb.file;
         base_ = pb.base;
         expanding_ = pb.expanding;
-        for (const Value& item : pb.onTap->items) {
-            const std::string& s = String(item, "an onTap entry");
-            // Closing every view inside an object (the rooms, on the way to the
-            // title) is pressing their back controls as a player would, so
-            // each room's own back steps run and its ring's turn buttons come
-            // back; bounded, should a back control not hide itself.
-            if (s.rfind("close ", 0) == 0) {
-                std::string path;
-                Object* within = FindObject(s.substr(6), item.line, "onTap", &path);
-                pb.button->bindings.push_back({"close " + path, [within] {
-                    for (int i = 0; i < 16; ++i) {
-                        const Button* back = TopBackControl(*within, nullptr);
-                        if (!back) break;
-                        back->Tap();
-                    }
-                }});
-                continue;
-            }
-            // Scene events that need no controller: show or hide an object.
-            if (s.rfind("show ", 0) == 0 || s.rfind("hide ", 0) == 0) {
-                bool show = s[0] == 's';
-                std::string path;
-                Object* target = FindObject(s.substr(5), item.line, "onTap", &path);
-                pb.button->bindings.push_back({s.substr(0, 5) + path, [target, show] { target->SetShown(show); }});
-                continue;
-            }
-            size_t dot = s.find('.');
-            if (dot == std::string::npos) Fail(item.line, "onTap entry '" + s + "' must be Controller.Operation");
-            std::string cname = s.substr(0, dot), op = s.substr(dot + 1);
-            auto it = controllerByName_.find(cname);
-            if (it == controllerByName_.end()) Fail(item.line, "onTap: no controller '" + cname + "'");
-            ControllerSlot& slot = out.controllers[it->second];
-            const OpInfo* info = slot.type->Op(op);
-            if (!info) Fail(item.line, "onTap: " + slot.type->name + " has no operation '" + op + "'");
-            Controller* target = slot.controller.get();
-            pb.button->bindings.push_back({s, [target, info] { info->call(*target); }});
-        }
+        for (const Value& item : pb.onTap->items) pb.button->bindings.push_back(ParseCall(item, out));
     }
     expanding_.clear();
 }

@@ -12,6 +12,11 @@ namespace engine {
 struct ControllerSlot {
     std::unique_ptr<Controller> controller;
     const TypeInfo* type = nullptr;
+    // The object the controller belongs to, if the scene gives one; see
+    // controller.h.
+    Object* object = nullptr;
+    bool started = false;
+    bool wasShown = false;
 };
 
 struct LoadedScene {

@@ -1,17 +1,22 @@
 // The frame loop. One frame, in this order:
 //   1. input      pointer presses/releases become taps (a tap runs its
 //                 button's operations at once), slider drags, keys (Space,
-//                 the back key)
+//                 the back key); then controllers whose own object has come
+//                 on screen start (first time) and get OnShown
 //   2. OnFrame    of every controller, in scene order
 //   3. timers     every delayed call whose time has come, oldest first; a
 //                 call whose view is off screen waits until it is shown;
 //                 calls set while these run wait for a later frame
-//   4. OnGui      of every controller
-//   5. saving     every Flush() asked for in steps 1-4 is one write, so a
+//   4. adverts    the advertising provider's callbacks (loaded, failed,
+//                 opening, closed, reward ...), in the order they happened;
+//                 nowhere else, so no handler runs inside a tap or another
+//                 controller's step
+//   5. OnGui      of every controller
+//   6. saving     every Flush() asked for in steps 1-5 is one write, so a
 //                 player event is one save with all its keys
-//   6. drawing    only when something on screen changed (or the window was
+//   7. drawing    only when something on screen changed (or the window was
 //                 exposed, or a capture was asked for), then pending captures
-//   7. reload     a scene reload asked for during the frame happens here,
+//   8. reload     a scene reload asked for during the frame happens here,
 //                 after everything above has finished
 #include "engine/runtime.h"
 
@@ -19,6 +24,7 @@
 
 #include "core/layout.h"
 #include "core/loader.h"
+#include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/store.h"
@@ -30,6 +36,10 @@ struct Runtime::Impl {
     const Registry& registry;
     Store& store;
     Backend& backend;
+    // Declared before the scene, so the adverts the controllers hold are
+    // released before the provider goes.
+    std::unique_ptr<StandInAds> ownAds;
+    Ads* ads;
     LoadedScene loaded;
     bool reloadRequested = false;
     bool spaceThisFrame = false;
@@ -51,9 +61,36 @@ struct Runtime::Impl {
     const Object* pressed = nullptr;  // button or slider under the finger
     bool dragging = false;
 
-    Impl(RuntimeOptions o, const Registry& r, Store& s, Backend& b)
-        : options(std::move(o)), registry(r), store(s), backend(b)
+    Impl(RuntimeOptions o, const Registry& r, Store& s, Backend& b, Ads* a)
+        : options(std::move(o)), registry(r), store(s), backend(b),
+          ownAds(a ? nullptr : MakeStandInAds(StandInMode::Off)), ads(a ? a : ownAds.get())
     {
+    }
+
+    static bool Active(const ControllerSlot& s) { return s.started && (!s.object || s.object->IsShownInTree()); }
+
+    // Controllers that belong to an object start when it is first shown.
+    void FollowObjects()
+    {
+        for (ControllerSlot& s : loaded.controllers) {
+            if (!s.object) continue;
+            bool shown = s.object->IsShownInTree();
+            if (shown && !s.started) {
+                s.started = true;
+                s.controller->OnStart();
+            }
+            if (shown && !s.wasShown) s.controller->OnShown();
+            s.wasShown = shown;
+        }
+    }
+
+    // The provider's views die with the scene; it must forget them first,
+    // and the controllers (with their adverts) go before the tree.
+    void Unload()
+    {
+        ads->AttachView(nullptr);
+        loaded.controllers.clear();
+        loaded = {};
     }
 
     template <class F>
@@ -123,14 +160,15 @@ struct Runtime::Impl {
     }
 };
 
-Runtime::Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend)
-    : impl_(std::make_unique<Impl>(std::move(options), registry, store, backend))
+Runtime::Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend, Ads* ads)
+    : impl_(std::make_unique<Impl>(std::move(options), registry, store, backend, ads))
 {
 }
 
 Runtime::~Runtime()
 {
     impl_->StopAudio();
+    impl_->Unload();
 }
 
 bool Runtime::Start(std::string& error)
@@ -140,12 +178,19 @@ bool Runtime::Start(std::string& error)
     m.timers.clear();
     m.pressed = nullptr;
     m.dragging = false;
-    m.loaded = {};
+    m.Unload();
     if (!LoadScene(m.backend.Files(), m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
         return false;
+    m.ads->AttachView(&m.loaded.scene->Root());
     m.store.HoldFlushes();
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnCreate();
-    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnStart();
+    for (ControllerSlot& s : m.loaded.controllers) {
+        if (s.object) continue;
+        s.started = true;
+        s.controller->OnStart();
+    }
+    // After every other start step, which may have shown them.
+    m.FollowObjects();
     m.store.ReleaseFlushes();
     for (AudioSource* a : m.loaded.autoplay) a->PlayLoop(a->loop);
     m.drawnRevision = 0;
@@ -171,10 +216,12 @@ bool Runtime::Frame(double dt)
     injected.swap(m.injected);
     for (const PointerEvent& e : injected) m.Pointer(e, e.pixel);
     if (back) PressBack();
+    m.FollowObjects();
 
     time_ += dt;
     ++frames_;
-    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnFrame();
+    for (ControllerSlot& s : m.loaded.controllers)
+        if (Impl::Active(s)) s.controller->OnFrame();
 
     std::vector<Impl::Timer> due;
     auto waiting = [&](const Impl::Timer& t) {
@@ -187,7 +234,10 @@ bool Runtime::Frame(double dt)
               [](const Impl::Timer& a, const Impl::Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     for (const Impl::Timer& t : due) t.call();
 
-    for (ControllerSlot& s : m.loaded.controllers) s.controller->OnGui();
+    m.ads->Deliver(dt);
+
+    for (ControllerSlot& s : m.loaded.controllers)
+        if (Impl::Active(s)) s.controller->OnGui();
     m.store.ReleaseFlushes();
 
     if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) m.Draw(draws_);
@@ -291,6 +341,8 @@ void Runtime::Schedule(Controller&, std::function<void()> call, double seconds, 
 {
     impl_->timers.push_back({time_ + std::max(0.0, seconds), impl_->timerSeq++, std::move(call), view});
 }
+
+Ads& Runtime::Advertising() { return *impl_->ads; }
 
 void Runtime::ReloadScene() { impl_->reloadRequested = true; }
 
