@@ -21,6 +21,9 @@
 #include "rooms/room3/WoodBoxPWController.h"
 #include "rooms/room4/CardReaderController.h"
 #include "rooms/room4/Room4Change.h"
+#include "rooms/room5/Locker5RoomPW.h"
+#include "rooms/room5/NefelController.h"
+#include "rooms/room5/Room5Changes.h"
 #include "rooms/room6/LockerRoom6Controller.h"
 #include "rooms/room6/Room6Change.h"
 #include "rooms/room7/BottleController.h"
@@ -69,6 +72,9 @@ void RegisterControllers(engine::Registry& r)
     r.Add<WoodBoxPWController>("WoodBoxPWController");
     r.Add<Room4Change>("Room4Change");
     r.Add<CardReaderController>("CardReaderController");
+    r.Add<Room5Changes>("Room5Changes");
+    r.Add<Locker5RoomPW>("Locker5RoomPW");
+    r.Add<NefelController>("NefelController");
     r.Add<Room6Change>("Room6Change");
     r.Add<LockerRoom6Controller>("LockerRoom6Controller");
     r.Add<Room7Change>("Room7Change");

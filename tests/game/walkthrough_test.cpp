@@ -59,6 +59,15 @@ const Stretch kStretches[] = {
       {"Earring1Save", 2}, {"Earring2Save", 2}, {"KnifeSave", 3}},
      "20-statues-solved.png",
      4},
+    // Both keys in room 3's door, both earrings held: the knife and the
+    // hammer spent on them.
+    {"Room5FromTheDoor",
+     {"room5.play"},
+     {{"KnifeSave", 3}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"KeyRedSave", 2},
+      {"KeyBlueSave", 2}, {"HummerSave", 2}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"Earring1Save", 1},
+      {"Earring2Save", 1}},
+     "18-room5-again.png",
+     5},
 };
 
 // ctest lists the stretch by name rather than by its bytes.

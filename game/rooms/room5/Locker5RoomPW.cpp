@@ -1,0 +1,110 @@
+#include "rooms/room5/Locker5RoomPW.h"
+
+#include "engine/log.h"
+#include "rooms/room5/Room5Changes.h"
+#include "shell/SaveController.h"
+
+void Locker5RoomPW::OnStart()
+{
+    sprites = {desartSprite1, saguradaSprite2, operaSprite3, hinodeSprite4, maharuSprite5, kirisutSprite6};
+    if (saveController->flagICcardSave >= 1) {
+        // The card is out (and perhaps already used in room 4): the locker
+        // stands open and empty, as it was left, and its lock is done with.
+        lockerImage->SetSprite(gotSprite);
+        ShowEmptied();
+        flag = true;
+    }
+}
+
+void Locker5RoomPW::OnFrame()
+{
+    if (flag) return;
+    const int32_t counters[] = {pwind1, pwind2, pwind3, pwind4};
+    for (size_t i = 0; i < target.size(); ++i)
+        if (counters[i] != target[i]) return;
+    engine::log::Info("OK");
+    // The opening steps back from the lock to the locker: should the player
+    // leave the lock within the delay, it waits until they are back at it,
+    // so the step never lands a level too high.
+    Invoke(&Locker5RoomPW::Call, 0.3, pw1G);
+    flag = true;
+}
+
+// A tap shows the picture at the counter, then moves the counter on: it is
+// always one ahead of what the wheel shows.
+void Locker5RoomPW::Turn(engine::Image* wheel, int32_t& counter)
+{
+    wheel->SetSprite(sprites[size_t(counter)]);
+    counter = counter == 5 ? 0 : counter + 1;
+}
+
+void Locker5RoomPW::Click1() { Turn(pw1, pwind1); }
+void Locker5RoomPW::Click2() { Turn(pw2, pwind2); }
+void Locker5RoomPW::Click3() { Turn(pw3, pwind3); }
+void Locker5RoomPW::Click4() { Turn(pw4, pwind4); }
+
+// Opening is not saved: an end before the take finds the locker locked
+// again, to be solved once more.
+void Locker5RoomPW::Call()
+{
+    room5Changes->OnClickBack();
+    lockerImage->SetSprite(getSprite);
+    goPW->Hide();
+    getButton->Show();
+}
+
+// The scene binds the item bar's GetICcard to the same tap; the card's
+// state is the take's one save.
+void Locker5RoomPW::GetItem()
+{
+    saveController->GetICcard();
+    lockerImage->SetSprite(gotSprite);
+    goPW->Show();
+    getButton->Hide();
+    ShowEmptied();
+}
+
+void Locker5RoomPW::ShowEmptied()
+{
+    pWPanel->SetSprite(openSprite);
+    pw1G->Hide();
+    pw2G->Hide();
+    pw3G->Hide();
+    pw4G->Hide();
+}
+
+void Locker5RoomPW::Describe(engine::Schema<Locker5RoomPW>& s)
+{
+    using C = Locker5RoomPW;
+    s.field("pw1", &C::pw1);
+    s.field("pw2", &C::pw2);
+    s.field("pw3", &C::pw3);
+    s.field("pw4", &C::pw4);
+    s.field("desartSprite1", &C::desartSprite1);
+    s.field("saguradaSprite2", &C::saguradaSprite2);
+    s.field("operaSprite3", &C::operaSprite3);
+    s.field("hinodeSprite4", &C::hinodeSprite4);
+    s.field("maharuSprite5", &C::maharuSprite5);
+    s.field("kirisutSprite6", &C::kirisutSprite6);
+    // `sprites` is built from the six above, not set by the scene.
+    s.field("lockerImage", &C::lockerImage);
+    s.field("getSprite", &C::getSprite);
+    s.field("gotSprite", &C::gotSprite);
+    s.field("pWPanel", &C::pWPanel);
+    s.field("openSprite", &C::openSprite);
+    s.field("goPW", &C::goPW);
+    s.field("getButton", &C::getButton);
+    s.field("pw1G", &C::pw1G);
+    s.field("pw2G", &C::pw2G);
+    s.field("pw3G", &C::pw3G);
+    s.field("pw4G", &C::pw4G);
+    s.field("room5Changes", &C::room5Changes);
+    s.field("saveController", &C::saveController);
+    s.field("target", &C::target, engine::ListRule{4, 0, 5});
+    s.op("Click1", &C::Click1);
+    s.op("Click2", &C::Click2);
+    s.op("Click3", &C::Click3);
+    s.op("Click4", &C::Click4);
+    s.op("Call", &C::Call);
+    s.op("GetItem", &C::GetItem);
+}
