@@ -407,8 +407,11 @@ public:
     }
     int ReadFile(const std::string& path, size_t maxBytes, std::string& contents) override
     {
+        if (const auto found = readErrors_.find(path); found != readErrors_.end()) return -found->second;
         return real_.ReadFile(path, maxBytes, contents);
     }
+    // Reading this one file fails, as a file of another owner or a bad sector would.
+    void FailRead(const std::string& path, int error) { readErrors_[path] = error; }
     int Exists(const std::string& path) override { return real_.Exists(path); }
 
 private:
@@ -421,8 +424,57 @@ private:
     engine::RealFileSystem real_;
     std::array<int, kCallCount> errors_{};
     std::array<int, kCallCount> calls_{};
+    std::map<std::string, int> readErrors_;
     size_t stutter_ = 0;
 };
+
+TEST_F(StoreTest, UnreadableSaveIsNeitherDamageNorWrittenOver)
+{
+    struct Case {
+        std::vector<int> unreadable;
+        Values loaded;
+    };
+    const std::vector<Case> cases = {
+        {{1}, {{"Step", 1}}},
+        {{0}, {{"Step", 2}, {"Door", 1}}},
+        {{0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int error : {EACCES, EIO}) {
+            SCOPED_TRACE("slots " + ::testing::PrintToString(c.unreadable) + " fail with " + std::strerror(error));
+            fs::remove_all(folder_);
+            {
+                engine::Store store(folder_);
+                store.SetInt("Step", 1);
+                ASSERT_TRUE(store.Flush());
+                store.SetInt("Step", 2);
+                store.SetInt("Door", 1);
+                ASSERT_TRUE(store.Flush());
+            }
+            const std::array<std::string, 2> before = {ReadBytes(Save(0)), ReadBytes(Save(1))};
+            engine::log::Clear();
+            FaultyFileSystem disk;
+            for (int slot : c.unreadable) disk.FailRead(Save(slot), error);
+
+            engine::Store store(folder_, &disk);
+            EXPECT_EQ(store.Values(), c.loaded);
+            for (int slot : c.unreadable)
+                EXPECT_EQ(LinesMentioning("saved progress " + Save(slot) + " cannot be read (" + std::strerror(error) +
+                                          "); playing on without saving"),
+                          1);
+            store.SetInt("Step", 9);
+            EXPECT_FALSE(store.Flush());
+            store.SetInt("Step", 10);
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(engine::log::Lines().size(), c.unreadable.size()) << "reported once, at load";
+            EXPECT_EQ(ReadBytes(Save(0)), before[0]);
+            EXPECT_EQ(ReadBytes(Save(1)), before[1]);
+            EXPECT_TRUE(DamagedCopies(folder_, "progress.0.save").empty());
+            EXPECT_TRUE(DamagedCopies(folder_, "progress.1.save").empty());
+            EXPECT_EQ(disk.Calls(FaultyFileSystem::kRename), 0);
+        }
+    }
+}
 
 TEST_F(StoreTest, FailingFlushIsReportedOnceAndTheNextGoodOneWritesEverything)
 {

@@ -4,7 +4,9 @@
 // Flush() writes the whole state as one checksummed file next to an older
 // copy (write temp, fsync, rename over the older copy, fsync folder), so a
 // kill or power loss at any instant leaves the last flushed state or the one
-// before it on disk. Damaged copies are moved aside, never overwritten.
+// before it on disk. Damaged copies are moved aside, never overwritten. A
+// save that cannot be read at all is left alone, and nothing is written for
+// the rest of the session (Flush() returns false).
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -23,6 +23,10 @@
 //  8. A save that fails its checks is renamed aside, never written over or
 //     deleted, so the player's progress can still be rescued by hand; when no
 //     valid save is left, every line that still reads is kept.
+//  9. A save that cannot be read at all (wrong owner, disk error) is not
+//     damage: its content may be perfectly good. It is left where it is and
+//     the store writes nothing for the rest of the session, since any write
+//     could go over it or be outranked by it once it is readable again.
 #include "engine/store.h"
 
 #include <fcntl.h>
@@ -197,7 +201,7 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-enum class SlotState { Missing, Valid, Damaged };
+enum class SlotState { Missing, Valid, Damaged, Unreadable };
 
 struct Slot {
     SlotState state = SlotState::Missing;
@@ -218,8 +222,10 @@ struct Store::Impl {
     FileSystem& fs;
 
     // Damaged: a save that failed its checks and could not be moved aside
-    // yet; it is never a flush target.
+    // yet; it is never a flush target. Unreadable: never touched at all.
     std::array<Slot, 2> slots;
+    // Set when a save could not be read; no flush writes anything after it.
+    bool writesRefused = false;
     uint64_t lastSequence = 0;
     bool folderReady = false;
     bool scanned = false;
@@ -281,7 +287,15 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
         const int rc = fs.ReadFile(path, kMaxSaveBytes, text);
         slots[s] = {};
         if (rc == -ENOENT || rc == -ENOTDIR) continue;
-        if (rc < 0) parsed[s].problem = "it cannot be read: " + ErrorText(rc);
+        // A file too long to be a save is damage: its content is what is wrong.
+        if (rc < 0 && rc != -EFBIG) {
+            slots[s].state = SlotState::Unreadable;
+            writesRefused = true;
+            log::Problem("saved progress " + path + " cannot be read (" + ErrorText(rc) +
+                         "); playing on without saving, so that it stays as it is");
+            continue;
+        }
+        if (rc < 0) parsed[s].problem = "it is longer than any save";
         else parsed[s] = ParseSave(text);
         if (parsed[s].sequence) lastSequence = std::max(lastSequence, *parsed[s].sequence);
         if (parsed[s].problem.empty()) {
@@ -424,10 +438,12 @@ bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
 {
     Impl& m = *this;
     if (!m.dirty) return true;
+    if (m.writesRefused) return false;
     if (const int rc = m.PrepareFolder(); rc < 0) return m.Fail(rc);
     // The folder could not be made at load: learn what is in it now, so that
     // the first write neither overwrites the newest save nor loses to it.
     if (!m.scanned) m.Scan(nullptr);
+    if (m.writesRefused) return false;
 
     int moveError = -EIO;
     std::string aside;
