@@ -222,6 +222,46 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// Without --data-dir, saves go under an absolute base folder or nowhere: a
+// relative or empty XDG_DATA_HOME must not put them under the current folder
+// or at the root of the disk.
+TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
+{
+    TempDir home;
+    const std::string xdg = home.Path() + "/xdg";
+    struct Case {
+        const char* name;
+        std::string env;
+        std::string folder;  // empty: no folder can be found
+    };
+    const std::string homeIs = "HOME=" + home.Path();
+    const std::vector<Case> cases = {
+        {"relative XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=rel", home.Path() + "/.local/share/nine-rooms/escape"},
+        {"empty XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=", home.Path() + "/.local/share/nine-rooms/escape"},
+        {"absolute XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=" + xdg, xdg + "/nine-rooms/escape"},
+        {"no HOME", "-u HOME XDG_DATA_HOME=rel", ""},
+        {"relative HOME", "HOME=rel XDG_DATA_HOME=", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cwd = work.Path() + "/cwd";
+        fs::remove_all(cwd);
+        fs::remove_all(home.Path() + "/.local");
+        fs::create_directories(cwd);
+        Result r = Run("--headless --size 216x384 --frames 2",
+                       "cd " + cwd + " && env -u XDG_DATA_HOME " + c.env);
+        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
+        if (c.folder.empty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("cannot find a folder for saved progress"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
+        }
+    }
+}
+
 TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");

@@ -17,7 +17,8 @@ struct GameInfo {
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);
 
-// The per-user folder where saves and screenshots go (created if missing).
-std::string PlatformDataDir(const std::string& organisation, const std::string& app);
+// The per-user folder where saves and screenshots go (created if missing),
+// always an absolute path. Empty when there is none; `why` then says why.
+std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
 
 }  // namespace engine

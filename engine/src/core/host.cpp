@@ -436,10 +436,14 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     if (!parsed) return status;
     Options o = *parsed;
     log::SetInfoEcho(o.dev || o.verbose);
-    if (o.dataDir.empty()) o.dataDir = PlatformDataDir(info.organisation, info.name);
     if (o.dataDir.empty()) {
-        std::fprintf(stderr, "%s: no folder for saved progress; give one with --data-dir\n", info.name.c_str());
-        return 1;
+        std::string why;
+        o.dataDir = PlatformDataDir(info.organisation, info.name, why);
+        if (o.dataDir.empty()) {
+            std::fprintf(stderr, "%s: cannot find a folder for saved progress (%s); give one with --data-dir DIR\n",
+                         info.name.c_str(), why.c_str());
+            return 1;
+        }
     }
     BackendOptions bo;
     bo.gameDir = o.gameDir;
