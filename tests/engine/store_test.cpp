@@ -281,18 +281,20 @@ TEST_F(StoreTest, DamagedSaveIsMovedAsideAndTheOtherCopyUsed)
             WriteBytes(path, bytes);
             engine::log::Clear();
 
-            engine::Store store(folder_);
-            EXPECT_EQ(store.Values(), damagedSlot == 1 ? older : newer);
-            EXPECT_FALSE(fs::exists(path));
-            const auto aside = DamagedCopies(folder_, fs::path(path).filename());
-            ASSERT_EQ(aside.size(), 1u);
-            EXPECT_EQ(ReadBytes(aside[0]), bytes);
-            EXPECT_EQ(engine::log::Lines().size(), 1u);
-            EXPECT_EQ(LinesMentioning(path), 1);
+            {
+                engine::Store store(folder_);
+                EXPECT_EQ(store.Values(), damagedSlot == 1 ? older : newer);
+                EXPECT_FALSE(fs::exists(path));
+                const auto aside = DamagedCopies(folder_, fs::path(path).filename());
+                ASSERT_EQ(aside.size(), 1u);
+                EXPECT_EQ(ReadBytes(aside[0]), bytes);
+                EXPECT_EQ(engine::log::Lines().size(), 1u);
+                EXPECT_EQ(LinesMentioning(path), 1);
 
-            // Back to two good copies without further complaints.
-            store.SetInt("Step", 3);
-            ASSERT_TRUE(store.Flush());
+                // Back to two good copies without further complaints.
+                store.SetInt("Step", 3);
+                ASSERT_TRUE(store.Flush());
+            }
             engine::Store again(folder_);
             EXPECT_EQ(again.GetInt("Step"), 3);
             EXPECT_EQ(engine::log::Lines().size(), 1u);
@@ -311,18 +313,22 @@ TEST_F(StoreTest, WithBothCopiesDamagedEveryReadableValueIsKept)
     WriteBytes(Save(1), newer);
     WriteBytes(Save(0), older);
 
-    engine::Store store(folder_);
-    EXPECT_EQ(store.Values(), (Values{{"Step", 7}, {"Door", 1}, {"Lamp", 2}}));
-    EXPECT_EQ(LinesMentioning(Save(0)), 1);
-    EXPECT_EQ(LinesMentioning(Save(1)), 1);
-    EXPECT_EQ(DamagedCopies(folder_, "progress.0.save").size(), 1u);
-    EXPECT_EQ(DamagedCopies(folder_, "progress.1.save").size(), 1u);
+    Values salvaged;
+    {
+        engine::Store store(folder_);
+        salvaged = store.Values();
+        EXPECT_EQ(salvaged, (Values{{"Step", 7}, {"Door", 1}, {"Lamp", 2}}));
+        EXPECT_EQ(LinesMentioning(Save(0)), 1);
+        EXPECT_EQ(LinesMentioning(Save(1)), 1);
+        EXPECT_EQ(DamagedCopies(folder_, "progress.0.save").size(), 1u);
+        EXPECT_EQ(DamagedCopies(folder_, "progress.1.save").size(), 1u);
 
-    // Salvaged values count as unsaved: one flush makes a good copy of them.
-    ASSERT_TRUE(store.Flush());
+        // Salvaged values count as unsaved: one flush makes a good copy of them.
+        ASSERT_TRUE(store.Flush());
+    }
     engine::log::Clear();
     engine::Store again(folder_);
-    EXPECT_EQ(again.Values(), store.Values());
+    EXPECT_EQ(again.Values(), salvaged);
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 
@@ -343,6 +349,41 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy)
     int withGarbage = 0;
     for (const auto& copy : DamagedCopies(folder_, "progress.0.save")) withGarbage += ReadBytes(copy) == "garbage";
     EXPECT_EQ(withGarbage, 1);
+}
+
+// Two copies of the game on one folder used to share a temp file and save
+// over each other's items. The second store reads, and writes nothing.
+TEST_F(StoreTest, SecondStoreOnAFolderInUseReadsButNeverWrites)
+{
+    {
+        engine::Store first(folder_);
+        first.SetInt("Step", 1);
+        ASSERT_TRUE(first.Flush());
+        engine::log::Clear();
+        {
+            engine::Store second(folder_);
+            EXPECT_TRUE(second.InUseElsewhere());
+            EXPECT_FALSE(first.InUseElsewhere());
+            EXPECT_EQ(second.Values(), (Values{{"Step", 1}}));
+            EXPECT_EQ(LinesMentioning("the save folder " + folder_ + " is in use by another running copy of the game"),
+                      1);
+            for (int i = 0; i < 3; ++i) {
+                second.SetInt("Lamp", i + 1);
+                EXPECT_FALSE(second.Flush());
+                first.SetInt("Knife" + std::to_string(i), 1);
+                ASSERT_TRUE(first.Flush());
+            }
+            EXPECT_EQ(engine::log::Lines().size(), 1u) << "said once";
+            EXPECT_EQ(second.Writes(), 0u);
+        }
+        first.SetInt("Step", 2);
+        ASSERT_TRUE(first.Flush()) << "the one holding the folder saves on after the other has gone";
+    }
+    engine::Store next(folder_);
+    EXPECT_FALSE(next.InUseElsewhere()) << "the lock goes with the store that held it";
+    EXPECT_EQ(next.Values(), (Values{{"Knife0", 1}, {"Knife1", 1}, {"Knife2", 1}, {"Step", 2}}));
+    next.SetInt("Lamp", 1);
+    EXPECT_TRUE(next.Flush());
 }
 
 // The real file system, with chosen calls failing as a full, read-only or
@@ -413,6 +454,7 @@ public:
     // Reading this one file fails, as a file of another owner or a bad sector would.
     void FailRead(const std::string& path, int error) { readErrors_[path] = error; }
     int Exists(const std::string& path) override { return real_.Exists(path); }
+    int Lock(int fd) override { return real_.Lock(fd); }
 
 private:
     int Enter(Call call)
@@ -614,13 +656,17 @@ TEST_F(StoreTest, ShortAndInterruptedWritesStillWriteEverything)
 {
     FaultyFileSystem disk;
     disk.Stutter(7);
-    engine::Store store(folder_, &disk);
-    for (int i = 0; i < 25; ++i) store.SetInt("Room" + std::to_string(i) + ".State", i * 1000 - 7);
-    ASSERT_TRUE(store.Flush());
+    Values written;
+    {
+        engine::Store store(folder_, &disk);
+        for (int i = 0; i < 25; ++i) store.SetInt("Room" + std::to_string(i) + ".State", i * 1000 - 7);
+        ASSERT_TRUE(store.Flush());
+        written = store.Values();
+    }
     EXPECT_GT(disk.Calls(FaultyFileSystem::kWrite), 100);
 
     engine::Store again(folder_);
-    EXPECT_EQ(again.Values(), store.Values());
+    EXPECT_EQ(again.Values(), written);
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 

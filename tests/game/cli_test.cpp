@@ -222,6 +222,29 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
+{
+    {
+        engine::Store s(saves.Path());
+        s.SetInt("KnifeSave", 1);
+        ASSERT_TRUE(s.Flush());
+    }
+    const std::string save = saves.Path() + "/progress.0.save";
+    const std::string before = ReadAll(save);
+    {
+        engine::Store running(saves.Path());  // the first copy, still playing
+        Result r = Run(Headless("tap Title/Continue\n"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("the game is already running with the save folder " + saves.Path()), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(ReadAll(save), before);
+    EXPECT_FALSE(fs::exists(saves.Path() + "/progress.1.save"));
+
+    Result alone = Run(Headless("expect store KnifeSave 1\n"));
+    EXPECT_EQ(alone.status, 0) << alone.err;
+}
+
 // Without --data-dir, saves go under an absolute base folder or nowhere: a
 // relative or empty XDG_DATA_HOME must not put them under the current folder
 // or at the root of the disk.

@@ -6,7 +6,8 @@
 // kill or power loss at any instant leaves the last flushed state or the one
 // before it on disk. Damaged copies are moved aside, never overwritten. A
 // save that cannot be read at all is left alone, and nothing is written for
-// the rest of the session (Flush() returns false).
+// the rest of the session (Flush() returns false). Only one store at a time
+// writes to a folder; it holds a lock file there while it is open.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,10 @@ public:
     // and returns what that write returned.
     void HoldFlushes();
     bool ReleaseFlushes();
+
+    // Another open store (another copy of the game) holds the folder: this
+    // one loaded what was saved, but never writes (Flush() returns false).
+    bool InUseElsewhere() const;
 
     // Writes that reached the disk since the store was opened.
     uint64_t Writes() const;

@@ -211,6 +211,12 @@ struct App {
 bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, Ads& ads, std::string& error)
 {
     app.store = std::make_unique<Store>(o.dataDir);
+    if (app.store->InUseElsewhere()) {
+        // Two copies on one folder would each save over the other's progress.
+        error = "the game is already running with the save folder " + o.dataDir;
+        app.store.reset();
+        return false;
+    }
     RuntimeOptions ro;
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;

@@ -1,6 +1,7 @@
 #include "engine/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,5 +83,7 @@ int RealFileSystem::Exists(const std::string& path)
     if (::lstat(path.c_str(), &info) == 0) return 1;
     return errno == ENOENT ? 0 : -errno;
 }
+
+int RealFileSystem::Lock(int fd) { return Result(::flock(fd, LOCK_EX | LOCK_NB)); }
 
 }  // namespace engine

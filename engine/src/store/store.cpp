@@ -23,7 +23,11 @@
 //  8. A save that fails its checks is renamed aside, never written over or
 //     deleted, so the player's progress can still be rescued by hand; when no
 //     valid save is left, every line that still reads is kept.
-//  9. A save that cannot be read at all (wrong owner, disk error) is not
+//  9. One store writes to a folder at a time: it holds an advisory lock on a
+//     lock file there for as long as it is open. A second one (another copy
+//     of the game on the same folder) reads, but neither writes nor tidies:
+//     the two would share a temp file and write over each other's progress.
+// 10. A save that cannot be read at all (wrong owner, disk error) is not
 //     damage: its content may be perfectly good. It is left where it is and
 //     the store writes nothing for the rest of the session, since any write
 //     could go over it or be outranked by it once it is readable again.
@@ -53,6 +57,7 @@ constexpr std::string_view kFormatTag = "escape-progress/1";
 constexpr std::string_view kChecksumKey = "crc32";
 constexpr std::array<std::string_view, 2> kSaveNames = {"progress.0.save", "progress.1.save"};
 constexpr std::string_view kTempName = "progress.save.tmp";
+constexpr std::string_view kLockName = "progress.lock";
 // A save is a few hundred bytes; anything this large is not one of ours.
 constexpr size_t kMaxSaveBytes = size_t(1) << 20;
 
@@ -226,6 +231,9 @@ struct Store::Impl {
     std::array<Slot, 2> slots;
     // Set when a save could not be read; no flush writes anything after it.
     bool writesRefused = false;
+    int lockFd = -1;
+    // Another store held the folder's lock: this one never writes.
+    bool lockedOut = false;
     uint64_t lastSequence = 0;
     bool folderReady = false;
     bool scanned = false;
@@ -244,7 +252,13 @@ struct Store::Impl {
         return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
     }
 
+    ~Impl()
+    {
+        if (lockFd >= 0) (void)fs.Close(lockFd);
+    }
+
     int PrepareFolder();
+    int TakeLock();
     bool Write(const std::map<std::string, int32_t>& values);
     void Scan(std::map<std::string, int32_t>* adopt);
     int MoveAside(size_t slot, std::string& aside);
@@ -274,11 +288,32 @@ int Store::Impl::PrepareFolder()
     return 0;
 }
 
+int Store::Impl::TakeLock()
+{
+    if (lockFd >= 0) return 0;
+    if (lockedOut) return -EWOULDBLOCK;
+    const int fd = fs.Open(PathOf(kLockName), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) return fd;
+    const int rc = fs.Lock(fd);
+    if (rc == 0) {
+        lockFd = fd;
+        return 0;
+    }
+    (void)fs.Close(fd);
+    if (rc == -EWOULDBLOCK) {
+        lockedOut = true;
+        log::Problem("the save folder " + folder +
+                     " is in use by another running copy of the game; nothing is saved from this one");
+    }
+    return rc;
+}
+
 void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
 {
-    // A temp file is always a flush that never finished. Whether removing it
-    // works changes nothing: the next flush truncates it anyway.
-    (void)fs.Unlink(PathOf(kTempName));
+    // A temp file is always a flush that never finished, unless the store
+    // holding the folder is writing it right now. Whether removing it works
+    // changes nothing: the next flush truncates it anyway.
+    if (!lockedOut) (void)fs.Unlink(PathOf(kTempName));
 
     std::array<ParsedSave, 2> parsed;
     for (size_t s = 0; s < slots.size(); ++s) {
@@ -304,7 +339,10 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
         }
         slots[s].state = SlotState::Damaged;
         std::string aside;
-        if (const int moved = MoveAside(s, aside); moved == 0)
+        if (lockedOut)
+            log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem +
+                         "); left to the copy of the game that holds the folder");
+        else if (const int moved = MoveAside(s, aside); moved == 0)
             log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem + "); moved it aside to " +
                          aside);
         else
@@ -389,6 +427,9 @@ Store::Store(std::string folder, FileSystem* fs)
         impl_->Fail(rc);
         return;
     }
+    // Any failure other than another store holding the lock is tried again,
+    // and reported, by the first flush.
+    (void)impl_->TakeLock();
     impl_->Scan(&values_);
 }
 
@@ -434,12 +475,15 @@ bool Store::ReleaseFlushes()
 
 uint64_t Store::Writes() const { return impl_->writes; }
 
+bool Store::InUseElsewhere() const { return impl_->lockedOut; }
+
 bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
 {
     Impl& m = *this;
     if (!m.dirty) return true;
-    if (m.writesRefused) return false;
+    if (m.writesRefused || m.lockedOut) return false;
     if (const int rc = m.PrepareFolder(); rc < 0) return m.Fail(rc);
+    if (const int rc = m.TakeLock(); rc < 0) return m.lockedOut ? false : m.Fail(rc);
     // The folder could not be made at load: learn what is in it now, so that
     // the first write neither overwrites the newest save nor loses to it.
     if (!m.scanned) m.Scan(nullptr);
