@@ -222,6 +222,24 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// A picture written to slip a one-stop gradient past the check (the second
+// stop is in a comment) is refused by name, and the game plays on.
+TEST_F(CliTest, AHostilePictureIsRefusedByName)
+{
+    TempDir game;
+    fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string picture = game.Path() + "/pictures/title/background.svg";
+    std::ofstream(picture) << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1920'>"
+                              "<linearGradient id='g'><stop offset='0' stop-color='#fff'/>"
+                              "<!-- <stop offset='1' stop-color='#000'/> --></linearGradient>"
+                              "<rect width='1080' height='1920' fill='url(#g)'/></svg>";
+    Result r = Run(Headless("expect shown Title\n") + " --game-dir " + game.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("picture " + game.Path() + "/pictures/title/background.svg refused: a comment holding"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
 {
     {
