@@ -332,6 +332,58 @@ TEST_F(StoreTest, WithBothCopiesDamagedEveryReadableValueIsKept)
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 
+std::string Damaged(uint64_t sequence, const std::vector<std::string>& lines)
+{
+    std::string text = SaveText(sequence, lines);
+    return text.replace(text.size() - 9, 8, "deadbeef");
+}
+
+// A bit flip can leave a line that still reads: the game's table of keys and
+// ranges decides what a salvage may keep. Valid saves are taken as they are.
+TEST_F(StoreTest, SalvageKeepsOnlyWhatTheGameCanHaveSaved)
+{
+    const engine::SalvageRanges ranges = {{"AngoSave", {0, 2}}, {"KnifeSave", {0, 3}}, {"Step", {-5, 9}}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> newer, older;  // older empty: no older copy
+        Values kept;
+        std::vector<std::string> lost;
+    };
+    const std::vector<Case> cases = {
+        {"value out of range", {"AngoSave 8", "KnifeSave 3", "Step -5"}, {}, {{"KnifeSave", 3}, {"Step", -5}},
+         {"AngoSave (8 is outside 0 to 2)"}},
+        {"the older copy fills in", {"AngoSave 8", "Step 2"}, {"AngoSave 1", "Step 1"}, {{"AngoSave", 1}, {"Step", 2}},
+         {}},
+        {"key the game never saves", {"KnifeSavf 1", "Step 2"}, {}, {{"Step", 2}},
+         {"KnifeSavf (not a key of this game)"}},
+        {"nothing left", {"AngoSave -1", "Step 10"}, {}, {},
+         {"AngoSave (-1 is outside 0 to 2)", "Step (10 is outside -5 to 9)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        WriteBytes(Save(1), Damaged(5, c.newer));
+        if (!c.older.empty()) WriteBytes(Save(0), Damaged(4, c.older));
+        engine::log::Clear();
+
+        engine::Store store(folder_, nullptr, ranges);
+        EXPECT_EQ(store.Values(), c.kept);
+        for (const std::string& lost : c.lost) EXPECT_EQ(LinesMentioning(lost), 1) << lost;
+        if (c.lost.empty()) {
+            EXPECT_EQ(LinesMentioning("; lost "), 0);
+        }
+    }
+
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteBytes(Save(0), SaveText(3, {"AngoSave 8", "Other 5"}));
+    engine::log::Clear();
+    engine::Store valid(folder_, nullptr, ranges);
+    EXPECT_EQ(valid.Values(), (Values{{"AngoSave", 8}, {"Other", 5}}));
+    EXPECT_TRUE(engine::log::Lines().empty());
+}
+
 TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy)
 {
     fs::create_directories(folder_);

@@ -222,6 +222,22 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// The game states its keys' ranges, so a damaged sole save with a flipped
+// bit (AngoSave 8) does not hand the controllers a value they never wrote.
+TEST_F(CliTest, ADamagedSaveKeepsOnlyValuesTheGameCanHave)
+{
+    std::string text = "escape-progress/1 4\nAngoSave 8\nKnifeSave 1\nLighterSave 2\n";
+    text += "crc32 00000000\n";
+    std::ofstream(saves.Path() + "/progress.0.save", std::ios::binary) << text;
+    Result r = Run(Headless("expect store AngoSave 0\nexpect store KnifeSave 1\nexpect store LighterSave 2\n"
+                            "tap Title/Continue\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kept 2 values that could still be read from damaged saves in " + saves.Path() +
+                         "; lost AngoSave (8 is outside 0 to 2)"),
+              std::string::npos)
+        << r.err;
+}
+
 // A picture written to slip a one-stop gradient past the check (the second
 // stop is in a comment) is refused by name, and the game plays on.
 TEST_F(CliTest, AHostilePictureIsRefusedByName)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/controller.h"
+#include "engine/store.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ struct GameInfo {
     std::string organisation;    // names the per-user data folder
     std::string defaultGameDir;  // where the built game's data lies
     std::string title;           // window title
+    SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
 };
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);

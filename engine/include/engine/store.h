@@ -17,11 +17,23 @@ namespace engine {
 
 class FileSystem;  // engine/file_system.h: the POSIX calls the store makes
 
+// The values a game can have saved under a key, both ends included.
+struct ValueRange {
+    int32_t min = 0;
+    int32_t max = 0;
+};
+// What the game can have saved, key by key. Used only on lines salvaged from
+// damaged saves: a bit flip can leave a line that reads but says nonsense.
+// With a table, a salvaged key must be in it and its value in range; with
+// none, every line that reads is kept.
+using SalvageRanges = std::map<std::string, ValueRange>;
+
 class Store {
 public:
     // folder: where the save files live; created (0700) if missing.
     // fs: the file-system seam; nullptr means the real POSIX one.
-    explicit Store(std::string folder, FileSystem* fs = nullptr);
+    // salvage: the game's keys; a valid save's values are taken as they are.
+    explicit Store(std::string folder, FileSystem* fs = nullptr, SalvageRanges salvage = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

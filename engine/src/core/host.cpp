@@ -64,6 +64,7 @@ struct Options {
     // The stand-in adverts fill in a window; a headless run shows none
     // unless asked, so scripts play the same with or without them.
     std::optional<StandInMode> ads;
+    SalvageRanges saveRanges;
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -210,7 +211,7 @@ struct App {
 
 bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, Ads& ads, std::string& error)
 {
-    app.store = std::make_unique<Store>(o.dataDir);
+    app.store = std::make_unique<Store>(o.dataDir, nullptr, o.saveRanges);
     if (app.store->InUseElsewhere()) {
         // Two copies on one folder would each save over the other's progress.
         error = "the game is already running with the save folder " + o.dataDir;
@@ -441,6 +442,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     std::optional<Options> parsed = Parse(argc, argv, info, status);
     if (!parsed) return status;
     Options o = *parsed;
+    o.saveRanges = info.saveRanges;
     log::SetInfoEcho(o.dev || o.verbose);
     if (o.dataDir.empty()) {
         std::string why;

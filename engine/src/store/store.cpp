@@ -22,7 +22,8 @@
 //  7. A folder this store creates is made durable by fsyncing its parent.
 //  8. A save that fails its checks is renamed aside, never written over or
 //     deleted, so the player's progress can still be rescued by hand; when no
-//     valid save is left, every line that still reads is kept.
+//     valid save is left, every line that still reads is kept, if the game
+//     says such a key and value can be saved at all.
 //  9. One store writes to a folder at a time: it holds an advisory lock on a
 //     lock file there for as long as it is open. A second one (another copy
 //     of the game on the same folder) reads, but neither writes nor tidies:
@@ -216,15 +217,16 @@ struct Slot {
 }  // namespace
 
 struct Store::Impl {
-    Impl(std::string folderPath, FileSystem* seam)
+    Impl(std::string folderPath, FileSystem* seam, SalvageRanges ranges)
         : folder(std::move(folderPath)), ownFs(seam ? nullptr : std::make_unique<RealFileSystem>()),
-          fs(seam ? *seam : *ownFs)
+          fs(seam ? *seam : *ownFs), salvage(std::move(ranges))
     {
     }
 
     std::string folder;
     std::unique_ptr<RealFileSystem> ownFs;
     FileSystem& fs;
+    const SalvageRanges salvage;
 
     // Damaged: a save that failed its checks and could not be moved aside
     // yet; it is never a flush target. Unreadable: never touched at all.
@@ -363,14 +365,42 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
 
     // Nothing valid: keep every value that still reads, the newest save's
     // copy of a key winning (files without a readable header count as oldest).
+    // A value the game cannot have saved is dropped; the older copy's value
+    // of the same key may still do.
     std::array<size_t, 2> order = {0, 1};
     if (parsed[1].sequence.value_or(0) > parsed[0].sequence.value_or(0)) order = {1, 0};
+    std::map<std::string, std::string> dropped;
     for (size_t s : order)
-        for (const auto& entry : parsed[s].values) adopt->insert(entry);
+        for (const auto& [key, value] : parsed[s].values) {
+            if (!salvage.empty()) {
+                const auto range = salvage.find(key);
+                if (range == salvage.end()) {
+                    dropped.try_emplace(key, "not a key of this game");
+                    continue;
+                }
+                if (value < range->second.min || value > range->second.max) {
+                    dropped.try_emplace(key, std::to_string(value) + " is outside " + std::to_string(range->second.min) +
+                                                 " to " + std::to_string(range->second.max));
+                    continue;
+                }
+            }
+            adopt->emplace(key, value);
+        }
+    std::string lost;
+    size_t listed = 0;
+    for (const auto& [key, why] : dropped) {
+        if (adopt->count(key)) continue;
+        if (++listed > 8) continue;
+        lost += (lost.empty() ? "" : ", ") + Printable(key.substr(0, 64)) + " (" + why + ")";
+    }
+    if (listed > 8) lost += " and " + std::to_string(listed - 8) + " more";
     if (!adopt->empty()) {
         dirty = true;
         log::Problem("kept " + std::to_string(adopt->size()) +
-                     " values that could still be read from damaged saves in " + folder);
+                     " values that could still be read from damaged saves in " + folder +
+                     (lost.empty() ? "" : "; lost " + lost));
+    } else if (!lost.empty()) {
+        log::Problem("no value could be kept from damaged saves in " + folder + "; lost " + lost);
     }
 }
 
@@ -419,8 +449,8 @@ bool Store::Impl::Fail(int error)
     return false;
 }
 
-Store::Store(std::string folder, FileSystem* fs)
-    : folder_(std::move(folder)), impl_(std::make_unique<Impl>(folder_, fs))
+Store::Store(std::string folder, FileSystem* fs, SalvageRanges salvage)
+    : folder_(std::move(folder)), impl_(std::make_unique<Impl>(folder_, fs, std::move(salvage)))
 {
     if (const int rc = impl_->PrepareFolder(); rc < 0) {
         // Nothing to read yet; Flush() tries the folder again.
