@@ -403,6 +403,22 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy)
     EXPECT_EQ(withGarbage, 1);
 }
 
+// A FIFO in place of a save used to hold the start forever in open(2).
+TEST_F(StoreTest, SomethingOtherThanAFileInPlaceOfASaveIsLeftAlone)
+{
+    fs::create_directories(folder_);
+    ASSERT_EQ(::mkfifo(Save(0).c_str(), 0600), 0);
+    WriteBytes(Save(1), SaveText(3, {"Step 3"}));
+
+    engine::Store store(folder_);
+    EXPECT_EQ(store.GetInt("Step"), 3);
+    EXPECT_EQ(LinesMentioning("saved progress " + Save(0) + " cannot be read (it is not a regular file)"), 1);
+    store.SetInt("Step", 4);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(fs::is_fifo(Save(0)));
+    EXPECT_EQ(ReadBytes(Save(1)), SaveText(3, {"Step 3"}));
+}
+
 // Two copies of the game on one folder used to share a temp file and save
 // over each other's items. The second store reads, and writes nothing.
 TEST_F(StoreTest, SecondStoreOnAFolderInUseReadsButNeverWrites)

@@ -328,7 +328,8 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
         if (rc < 0 && rc != -EFBIG) {
             slots[s].state = SlotState::Unreadable;
             writesRefused = true;
-            log::Problem("saved progress " + path + " cannot be read (" + ErrorText(rc) +
+            log::Problem("saved progress " + path + " cannot be read (" +
+                         (rc == -EINVAL ? std::string("it is not a regular file") : ErrorText(rc)) +
                          "); playing on without saving, so that it stays as it is");
             continue;
         }
@@ -539,7 +540,8 @@ bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
     const uint64_t sequence = ++m.lastSequence;
     const std::string text = FormatSave(sequence, values);
     const std::string temp = m.PathOf(kTempName);
-    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a FIFO left under the temp name fails the open instead of hanging it.
+    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         // The folder vanished under us (a player clearing data): make it again next time.
         if (fd == -ENOENT) m.folderReady = false;
