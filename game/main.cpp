@@ -1,6 +1,7 @@
 // The game's program: the controller list plus the engine's host.
 #include "engine/host.h"
 #include "registry.h"
+#include "shell/ProgressKeys.h"
 
 int main(int argc, char** argv)
 {
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
     info.organisation = "nine-rooms";
     info.defaultGameDir = ESCAPE_DATA_DIR;
     info.title = "九つの部屋からの脱出";
+    info.saveRanges = SaveRanges();
     return engine::Run(argc, argv, registry, info);
 }

@@ -31,6 +31,45 @@ const char* KeyName(ProgressKey key)
     return "?";
 }
 
+engine::ValueRange KeyRange(ProgressKey key)
+{
+    switch (key) {
+    // 1 carried, 2 used on the rope (still carried), 3 used up on the cabinet.
+    case ProgressKey::KnifeSave: return {0, 3};
+    // Flags: set or not.
+    case ProgressKey::SfiSave:
+    case ProgressKey::IsGet:
+    case ProgressKey::IsCut:
+    case ProgressKey::LeftEar:
+    case ProgressKey::RightEar:
+    case ProgressKey::ResetFlag: return {0, 1};
+    // Items: 1 found, 2 used up.
+    case ProgressKey::BioSave:
+    case ProgressKey::DriverSave:
+    case ProgressKey::EmojiSave:
+    case ProgressKey::LighterSave:
+    case ProgressKey::KeyRedSave:
+    case ProgressKey::KeyBlueSave:
+    case ProgressKey::HummerSave:
+    case ProgressKey::AngoSave:
+    case ProgressKey::ICcardSave:
+    case ProgressKey::Earring1Save:
+    case ProgressKey::Earring2Save:
+    case ProgressKey::MukiHintSave:
+    case ProgressKey::CrossPaperSave:
+    case ProgressKey::CrossArrowSave:
+    case ProgressKey::CatSave: return {0, 2};
+    }
+    return {0, 0};
+}
+
+engine::SalvageRanges SaveRanges()
+{
+    engine::SalvageRanges ranges;
+    for (int k = 0; k <= int(ProgressKey::ResetFlag); ++k) ranges[KeyName(ProgressKey(k))] = KeyRange(ProgressKey(k));
+    return ranges;
+}
+
 int32_t ReadKey(const engine::Store& store, ProgressKey key) { return store.GetInt(KeyName(key)); }
 
 void WriteKey(engine::Store& store, ProgressKey key, int32_t value) { store.SetInt(KeyName(key), value); }

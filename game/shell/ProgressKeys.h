@@ -4,9 +4,7 @@
 // saved format is this one table.
 #include <cstdint>
 
-namespace engine {
-class Store;
-}
+#include "engine/store.h"
 
 enum class ProgressKey {
     KnifeSave,
@@ -35,6 +33,11 @@ enum class ProgressKey {
 
 // The name the key is saved under ("KnifeSave").
 const char* KeyName(ProgressKey key);
+
+// The values the game ever saves under the key.
+engine::ValueRange KeyRange(ProgressKey key);
+// Every key with its range: what the store may keep from a damaged save.
+engine::SalvageRanges SaveRanges();
 
 // A key never written reads 0.
 int32_t ReadKey(const engine::Store& store, ProgressKey key);

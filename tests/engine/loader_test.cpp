@@ -171,6 +171,53 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
     }
 }
 
+// Sprite tables that used to crash the loader: a null used as a layer, and
+// names standing for names far deeper than any scene writes them.
+TEST_F(LoaderTest, RefusesSpriteTablesThatCannotBeDrawn)
+{
+    auto chain = [](int length, bool asLists) {
+        std::string table;
+        for (int i = 0; i < length; ++i) {
+            const std::string next = "\"s" + std::to_string(i + 1) + "\"";
+            table += "\n    \"s" + std::to_string(i) + "\": " + (asLists ? "[" + next + "]" : next) + ",";
+        }
+        return table + "\n    \"s" + std::to_string(length) + "\": \"pictures/a.svg\"";
+    };
+    auto part = [](const std::string& table, const std::string& sprite) {
+        return R"({ "sprites": {)" + table + R"( },
+  "objects": [ { "name": "Panel", "image": { "sprite": )" + sprite + " } } ] }";
+    };
+    struct Case {
+        const char* what;
+        std::string part;
+        const char* message;  // empty: it loads
+        int line;
+    };
+    const Case cases[] = {
+        {"null as a layer", part(R"( "none": null, "wall": ["pictures/a.svg", "none"])", R"("wall")"),
+         "sprite 'wall': sprite 'none' is null (no picture) and cannot be one layer of a list", 1},
+        {"null used directly", part(R"( "none": null)", R"("none")"), "", 0},
+        {"null in the object's own list", part(R"( "none": null)", R"(["pictures/a.svg", "none"])"),
+         "image sprite: sprite 'none' is null", 2},
+        {"short chain of names", part(chain(10, false), R"("s0")"), "", 0},
+        {"30000 names in a row", part(chain(30000, false), R"("s0")"), "more than 64 sprite names in a row", 65},
+        {"30000 one-layer lists in a row", part(chain(30000, true), R"("s0")"), "more than 64 sprite names in a row",
+         65},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const bool ok = Load(c.part, error);
+        if (!*c.message) {
+            EXPECT_TRUE(ok) << error;
+            continue;
+        }
+        ASSERT_FALSE(ok);
+        EXPECT_NE(error.find("part.json:" + std::to_string(c.line) + ":"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 // A part under "Box" (declared by the file before it) that names objects
 // from there with "./".
 const char* kRelative = R"({

@@ -1,6 +1,7 @@
 // Pictures rasterised once are read back from the cache on later starts,
 // look the same, and a damaged cache entry is simply drawn again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,26 @@ TEST(RasterCache, LaterStartsReadPicturesBackAndSurviveDamage)
     }
     fs::resize_file(entries.front(), 10);  // and a cut-off entry
     EXPECT_EQ(TitleFrame(cache, work.Path()), drawn) << "damaged entries are drawn again";
+    EXPECT_TRUE(engine::log::Lines().empty());
+}
+
+// A FIFO under an entry's name used to hold the start in open(2).
+TEST(RasterCache, AnEntryThatIsNotAFileIsDrawnAgainAndReplaced)
+{
+    engine::log::SetEcho(false);
+    engine::log::Clear();
+    testing_support::TempDir work;
+    std::string cache = work.Path() + "/raster-cache";
+    std::string drawn = TitleFrame(cache, work.Path());
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(cache)) entries.push_back(e.path());
+    ASSERT_FALSE(entries.empty());
+    for (const fs::path& p : entries) {
+        fs::remove(p);
+        ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+    }
+    EXPECT_EQ(TitleFrame(cache, work.Path()), drawn);
+    for (const fs::path& p : entries) EXPECT_TRUE(fs::is_regular_file(p)) << p;
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 

@@ -241,6 +241,12 @@ public:
         return path == image_.root || live_.count(path) ? 1 : 0;
     }
 
+    int Lock(int) override
+    {
+        Called done(*this);
+        return 0;
+    }
+
 private:
     // Runs the hook once the call has had its effect.
     struct Called {

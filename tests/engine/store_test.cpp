@@ -281,18 +281,20 @@ TEST_F(StoreTest, DamagedSaveIsMovedAsideAndTheOtherCopyUsed)
             WriteBytes(path, bytes);
             engine::log::Clear();
 
-            engine::Store store(folder_);
-            EXPECT_EQ(store.Values(), damagedSlot == 1 ? older : newer);
-            EXPECT_FALSE(fs::exists(path));
-            const auto aside = DamagedCopies(folder_, fs::path(path).filename());
-            ASSERT_EQ(aside.size(), 1u);
-            EXPECT_EQ(ReadBytes(aside[0]), bytes);
-            EXPECT_EQ(engine::log::Lines().size(), 1u);
-            EXPECT_EQ(LinesMentioning(path), 1);
+            {
+                engine::Store store(folder_);
+                EXPECT_EQ(store.Values(), damagedSlot == 1 ? older : newer);
+                EXPECT_FALSE(fs::exists(path));
+                const auto aside = DamagedCopies(folder_, fs::path(path).filename());
+                ASSERT_EQ(aside.size(), 1u);
+                EXPECT_EQ(ReadBytes(aside[0]), bytes);
+                EXPECT_EQ(engine::log::Lines().size(), 1u);
+                EXPECT_EQ(LinesMentioning(path), 1);
 
-            // Back to two good copies without further complaints.
-            store.SetInt("Step", 3);
-            ASSERT_TRUE(store.Flush());
+                // Back to two good copies without further complaints.
+                store.SetInt("Step", 3);
+                ASSERT_TRUE(store.Flush());
+            }
             engine::Store again(folder_);
             EXPECT_EQ(again.GetInt("Step"), 3);
             EXPECT_EQ(engine::log::Lines().size(), 1u);
@@ -311,18 +313,74 @@ TEST_F(StoreTest, WithBothCopiesDamagedEveryReadableValueIsKept)
     WriteBytes(Save(1), newer);
     WriteBytes(Save(0), older);
 
-    engine::Store store(folder_);
-    EXPECT_EQ(store.Values(), (Values{{"Step", 7}, {"Door", 1}, {"Lamp", 2}}));
-    EXPECT_EQ(LinesMentioning(Save(0)), 1);
-    EXPECT_EQ(LinesMentioning(Save(1)), 1);
-    EXPECT_EQ(DamagedCopies(folder_, "progress.0.save").size(), 1u);
-    EXPECT_EQ(DamagedCopies(folder_, "progress.1.save").size(), 1u);
+    Values salvaged;
+    {
+        engine::Store store(folder_);
+        salvaged = store.Values();
+        EXPECT_EQ(salvaged, (Values{{"Step", 7}, {"Door", 1}, {"Lamp", 2}}));
+        EXPECT_EQ(LinesMentioning(Save(0)), 1);
+        EXPECT_EQ(LinesMentioning(Save(1)), 1);
+        EXPECT_EQ(DamagedCopies(folder_, "progress.0.save").size(), 1u);
+        EXPECT_EQ(DamagedCopies(folder_, "progress.1.save").size(), 1u);
 
-    // Salvaged values count as unsaved: one flush makes a good copy of them.
-    ASSERT_TRUE(store.Flush());
+        // Salvaged values count as unsaved: one flush makes a good copy of them.
+        ASSERT_TRUE(store.Flush());
+    }
     engine::log::Clear();
     engine::Store again(folder_);
-    EXPECT_EQ(again.Values(), store.Values());
+    EXPECT_EQ(again.Values(), salvaged);
+    EXPECT_TRUE(engine::log::Lines().empty());
+}
+
+std::string Damaged(uint64_t sequence, const std::vector<std::string>& lines)
+{
+    std::string text = SaveText(sequence, lines);
+    return text.replace(text.size() - 9, 8, "deadbeef");
+}
+
+// A bit flip can leave a line that still reads: the game's table of keys and
+// ranges decides what a salvage may keep. Valid saves are taken as they are.
+TEST_F(StoreTest, SalvageKeepsOnlyWhatTheGameCanHaveSaved)
+{
+    const engine::SalvageRanges ranges = {{"AngoSave", {0, 2}}, {"KnifeSave", {0, 3}}, {"Step", {-5, 9}}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> newer, older;  // older empty: no older copy
+        Values kept;
+        std::vector<std::string> lost;
+    };
+    const std::vector<Case> cases = {
+        {"value out of range", {"AngoSave 8", "KnifeSave 3", "Step -5"}, {}, {{"KnifeSave", 3}, {"Step", -5}},
+         {"AngoSave (8 is outside 0 to 2)"}},
+        {"the older copy fills in", {"AngoSave 8", "Step 2"}, {"AngoSave 1", "Step 1"}, {{"AngoSave", 1}, {"Step", 2}},
+         {}},
+        {"key the game never saves", {"KnifeSavf 1", "Step 2"}, {}, {{"Step", 2}},
+         {"KnifeSavf (not a key of this game)"}},
+        {"nothing left", {"AngoSave -1", "Step 10"}, {}, {},
+         {"AngoSave (-1 is outside 0 to 2)", "Step (10 is outside -5 to 9)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        WriteBytes(Save(1), Damaged(5, c.newer));
+        if (!c.older.empty()) WriteBytes(Save(0), Damaged(4, c.older));
+        engine::log::Clear();
+
+        engine::Store store(folder_, nullptr, ranges);
+        EXPECT_EQ(store.Values(), c.kept);
+        for (const std::string& lost : c.lost) EXPECT_EQ(LinesMentioning(lost), 1) << lost;
+        if (c.lost.empty()) {
+            EXPECT_EQ(LinesMentioning("; lost "), 0);
+        }
+    }
+
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteBytes(Save(0), SaveText(3, {"AngoSave 8", "Other 5"}));
+    engine::log::Clear();
+    engine::Store valid(folder_, nullptr, ranges);
+    EXPECT_EQ(valid.Values(), (Values{{"AngoSave", 8}, {"Other", 5}}));
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 
@@ -343,6 +401,57 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierDamagedCopy)
     int withGarbage = 0;
     for (const auto& copy : DamagedCopies(folder_, "progress.0.save")) withGarbage += ReadBytes(copy) == "garbage";
     EXPECT_EQ(withGarbage, 1);
+}
+
+// A FIFO in place of a save used to hold the start forever in open(2).
+TEST_F(StoreTest, SomethingOtherThanAFileInPlaceOfASaveIsLeftAlone)
+{
+    fs::create_directories(folder_);
+    ASSERT_EQ(::mkfifo(Save(0).c_str(), 0600), 0);
+    WriteBytes(Save(1), SaveText(3, {"Step 3"}));
+
+    engine::Store store(folder_);
+    EXPECT_EQ(store.GetInt("Step"), 3);
+    EXPECT_EQ(LinesMentioning("saved progress " + Save(0) + " cannot be read (it is not a regular file)"), 1);
+    store.SetInt("Step", 4);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(fs::is_fifo(Save(0)));
+    EXPECT_EQ(ReadBytes(Save(1)), SaveText(3, {"Step 3"}));
+}
+
+// Two copies of the game on one folder used to share a temp file and save
+// over each other's items. The second store reads, and writes nothing.
+TEST_F(StoreTest, SecondStoreOnAFolderInUseReadsButNeverWrites)
+{
+    {
+        engine::Store first(folder_);
+        first.SetInt("Step", 1);
+        ASSERT_TRUE(first.Flush());
+        engine::log::Clear();
+        {
+            engine::Store second(folder_);
+            EXPECT_TRUE(second.InUseElsewhere());
+            EXPECT_FALSE(first.InUseElsewhere());
+            EXPECT_EQ(second.Values(), (Values{{"Step", 1}}));
+            EXPECT_EQ(LinesMentioning("the save folder " + folder_ + " is in use by another running copy of the game"),
+                      1);
+            for (int i = 0; i < 3; ++i) {
+                second.SetInt("Lamp", i + 1);
+                EXPECT_FALSE(second.Flush());
+                first.SetInt("Knife" + std::to_string(i), 1);
+                ASSERT_TRUE(first.Flush());
+            }
+            EXPECT_EQ(engine::log::Lines().size(), 1u) << "said once";
+            EXPECT_EQ(second.Writes(), 0u);
+        }
+        first.SetInt("Step", 2);
+        ASSERT_TRUE(first.Flush()) << "the one holding the folder saves on after the other has gone";
+    }
+    engine::Store next(folder_);
+    EXPECT_FALSE(next.InUseElsewhere()) << "the lock goes with the store that held it";
+    EXPECT_EQ(next.Values(), (Values{{"Knife0", 1}, {"Knife1", 1}, {"Knife2", 1}, {"Step", 2}}));
+    next.SetInt("Lamp", 1);
+    EXPECT_TRUE(next.Flush());
 }
 
 // The real file system, with chosen calls failing as a full, read-only or
@@ -407,9 +516,13 @@ public:
     }
     int ReadFile(const std::string& path, size_t maxBytes, std::string& contents) override
     {
+        if (const auto found = readErrors_.find(path); found != readErrors_.end()) return -found->second;
         return real_.ReadFile(path, maxBytes, contents);
     }
+    // Reading this one file fails, as a file of another owner or a bad sector would.
+    void FailRead(const std::string& path, int error) { readErrors_[path] = error; }
     int Exists(const std::string& path) override { return real_.Exists(path); }
+    int Lock(int fd) override { return real_.Lock(fd); }
 
 private:
     int Enter(Call call)
@@ -421,8 +534,57 @@ private:
     engine::RealFileSystem real_;
     std::array<int, kCallCount> errors_{};
     std::array<int, kCallCount> calls_{};
+    std::map<std::string, int> readErrors_;
     size_t stutter_ = 0;
 };
+
+TEST_F(StoreTest, UnreadableSaveIsNeitherDamageNorWrittenOver)
+{
+    struct Case {
+        std::vector<int> unreadable;
+        Values loaded;
+    };
+    const std::vector<Case> cases = {
+        {{1}, {{"Step", 1}}},
+        {{0}, {{"Step", 2}, {"Door", 1}}},
+        {{0, 1}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int error : {EACCES, EIO}) {
+            SCOPED_TRACE("slots " + ::testing::PrintToString(c.unreadable) + " fail with " + std::strerror(error));
+            fs::remove_all(folder_);
+            {
+                engine::Store store(folder_);
+                store.SetInt("Step", 1);
+                ASSERT_TRUE(store.Flush());
+                store.SetInt("Step", 2);
+                store.SetInt("Door", 1);
+                ASSERT_TRUE(store.Flush());
+            }
+            const std::array<std::string, 2> before = {ReadBytes(Save(0)), ReadBytes(Save(1))};
+            engine::log::Clear();
+            FaultyFileSystem disk;
+            for (int slot : c.unreadable) disk.FailRead(Save(slot), error);
+
+            engine::Store store(folder_, &disk);
+            EXPECT_EQ(store.Values(), c.loaded);
+            for (int slot : c.unreadable)
+                EXPECT_EQ(LinesMentioning("saved progress " + Save(slot) + " cannot be read (" + std::strerror(error) +
+                                          "); playing on without saving"),
+                          1);
+            store.SetInt("Step", 9);
+            EXPECT_FALSE(store.Flush());
+            store.SetInt("Step", 10);
+            EXPECT_FALSE(store.Flush());
+            EXPECT_EQ(engine::log::Lines().size(), c.unreadable.size()) << "reported once, at load";
+            EXPECT_EQ(ReadBytes(Save(0)), before[0]);
+            EXPECT_EQ(ReadBytes(Save(1)), before[1]);
+            EXPECT_TRUE(DamagedCopies(folder_, "progress.0.save").empty());
+            EXPECT_TRUE(DamagedCopies(folder_, "progress.1.save").empty());
+            EXPECT_EQ(disk.Calls(FaultyFileSystem::kRename), 0);
+        }
+    }
+}
 
 TEST_F(StoreTest, FailingFlushIsReportedOnceAndTheNextGoodOneWritesEverything)
 {
@@ -562,13 +724,17 @@ TEST_F(StoreTest, ShortAndInterruptedWritesStillWriteEverything)
 {
     FaultyFileSystem disk;
     disk.Stutter(7);
-    engine::Store store(folder_, &disk);
-    for (int i = 0; i < 25; ++i) store.SetInt("Room" + std::to_string(i) + ".State", i * 1000 - 7);
-    ASSERT_TRUE(store.Flush());
+    Values written;
+    {
+        engine::Store store(folder_, &disk);
+        for (int i = 0; i < 25; ++i) store.SetInt("Room" + std::to_string(i) + ".State", i * 1000 - 7);
+        ASSERT_TRUE(store.Flush());
+        written = store.Values();
+    }
     EXPECT_GT(disk.Calls(FaultyFileSystem::kWrite), 100);
 
     engine::Store again(folder_);
-    EXPECT_EQ(again.Values(), store.Values());
+    EXPECT_EQ(again.Values(), written);
     EXPECT_TRUE(engine::log::Lines().empty());
 }
 

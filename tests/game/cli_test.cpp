@@ -222,6 +222,103 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// The game states its keys' ranges, so a damaged sole save with a flipped
+// bit (AngoSave 8) does not hand the controllers a value they never wrote.
+TEST_F(CliTest, ADamagedSaveKeepsOnlyValuesTheGameCanHave)
+{
+    std::string text = "escape-progress/1 4\nAngoSave 8\nKnifeSave 1\nLighterSave 2\n";
+    text += "crc32 00000000\n";
+    std::ofstream(saves.Path() + "/progress.0.save", std::ios::binary) << text;
+    Result r = Run(Headless("expect store AngoSave 0\nexpect store KnifeSave 1\nexpect store LighterSave 2\n"
+                            "tap Title/Continue\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("kept 2 values that could still be read from damaged saves in " + saves.Path() +
+                         "; lost AngoSave (8 is outside 0 to 2)"),
+              std::string::npos)
+        << r.err;
+}
+
+// A picture written to slip a one-stop gradient past the check (the second
+// stop is in a comment) is refused by name, and the game plays on.
+TEST_F(CliTest, AHostilePictureIsRefusedByName)
+{
+    TempDir game;
+    fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const std::string picture = game.Path() + "/pictures/title/background.svg";
+    std::ofstream(picture) << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1920'>"
+                              "<linearGradient id='g'><stop offset='0' stop-color='#fff'/>"
+                              "<!-- <stop offset='1' stop-color='#000'/> --></linearGradient>"
+                              "<rect width='1080' height='1920' fill='url(#g)'/></svg>";
+    Result r = Run(Headless("expect shown Title\n") + " --game-dir " + game.Path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("picture " + game.Path() + "/pictures/title/background.svg refused: a comment holding"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
+{
+    {
+        engine::Store s(saves.Path());
+        s.SetInt("KnifeSave", 1);
+        ASSERT_TRUE(s.Flush());
+    }
+    const std::string save = saves.Path() + "/progress.0.save";
+    const std::string before = ReadAll(save);
+    {
+        engine::Store running(saves.Path());  // the first copy, still playing
+        Result r = Run(Headless("tap Title/Continue\n"));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("the game is already running with the save folder " + saves.Path()), std::string::npos)
+            << r.err;
+    }
+    EXPECT_EQ(ReadAll(save), before);
+    EXPECT_FALSE(fs::exists(saves.Path() + "/progress.1.save"));
+
+    Result alone = Run(Headless("expect store KnifeSave 1\n"));
+    EXPECT_EQ(alone.status, 0) << alone.err;
+}
+
+// Without --data-dir, saves go under an absolute base folder or nowhere: a
+// relative or empty XDG_DATA_HOME must not put them under the current folder
+// or at the root of the disk.
+TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
+{
+    TempDir home;
+    const std::string xdg = home.Path() + "/xdg";
+    struct Case {
+        const char* name;
+        std::string env;
+        std::string folder;  // empty: no folder can be found
+    };
+    const std::string homeIs = "HOME=" + home.Path();
+    const std::vector<Case> cases = {
+        {"relative XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=rel", home.Path() + "/.local/share/nine-rooms/escape"},
+        {"empty XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=", home.Path() + "/.local/share/nine-rooms/escape"},
+        {"absolute XDG_DATA_HOME", homeIs + " XDG_DATA_HOME=" + xdg, xdg + "/nine-rooms/escape"},
+        {"no HOME", "-u HOME XDG_DATA_HOME=rel", ""},
+        {"relative HOME", "HOME=rel XDG_DATA_HOME=", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cwd = work.Path() + "/cwd";
+        fs::remove_all(cwd);
+        fs::remove_all(home.Path() + "/.local");
+        fs::create_directories(cwd);
+        Result r = Run("--headless --size 216x384 --frames 2",
+                       "cd " + cwd + " && env -u XDG_DATA_HOME " + c.env);
+        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
+        if (c.folder.empty()) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.err.find("cannot find a folder for saved progress"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("--data-dir"), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
+        }
+    }
+}
+
 TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");

@@ -80,6 +80,20 @@ TEST(SvgCheck, RefusesGradientsTheRasteriserMisreads)
         {"self-closed, no stops", "<svg><linearGradient id='g' href='#h'/></svg>", false},
         {"second gradient broken", "<svg><linearGradient><stop/><stop/></linearGradient><linearGradient><stop/></linearGradient></svg>", false},
         {"unclosed", "<svg><linearGradient id='g'><stop/><stop/>", false},
+        {"two stops and a comment", "<svg><!-- a gradient --><linearGradient><stop offset='0'/>\n<stop offset='1'>"
+                                    "</stop></linearGradient></svg>", true},
+        {"a stop commented out", "<svg><linearGradient><stop offset='0'/><!-- <stop offset='1'/> -->"
+                                 "</linearGradient></svg>", false},
+        {"a stop in a declaration", "<svg><linearGradient><stop offset='0'/><![CDATA[<stop offset='1'/>]]>"
+                                    "</linearGradient></svg>", false},
+        {"a stop inside a quote", "<svg><linearGradient id='<stop offset=\"1\"/>'><stop offset='0'/>"
+                                  "</linearGradient></svg>", false},
+        {"a '>' in a comment", "<svg><!-- a > b --><rect/></svg>", false},
+        {"unended comment", "<svg><linearGradient><stop offset='0'/><stop offset='1'/><!-- </linearGradient>", false},
+        {"stops of a nested gradient", "<svg><linearGradient><stop offset='0'/><radialGradient><stop offset='0'/>"
+                                       "<stop offset='1'/></radialGradient><stop offset='1'/></linearGradient></svg>", false},
+        {"a gradient closed twice", "<svg><linearGradient><stop offset='0'/></linearGradient><stop offset='1'/>"
+                                    "</linearGradient></svg>", false},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::CheckSvg(c.svg).empty(), c.ok) << c.what;
 }

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "shell/ProgressKeys.h"
+
 namespace testing_support {
 
 std::string ReadAll(const std::filesystem::path& p)
@@ -59,7 +61,7 @@ GameTest::~GameTest()
 
 void GameTest::Open(Where where)
 {
-    if (!store) store = std::make_unique<engine::Store>(data->Path());
+    if (!store) store = std::make_unique<engine::Store>(data->Path(), nullptr, SaveRanges());
     engine::RuntimeOptions ro;
     ro.dataDir = data->Path();
     ro.dev = dev;

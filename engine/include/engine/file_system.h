@@ -30,10 +30,16 @@ public:
     // Makes the directory's entries (created, renamed, removed names) durable:
     // open(O_RDONLY | O_DIRECTORY) + fsync + close.
     virtual int SyncDir(const std::string& path) = 0;
-    // Reads a whole file into `contents`; -EFBIG when it is longer than maxBytes.
+    // Reads a whole file into `contents`; -EFBIG when it is longer than
+    // maxBytes, -EINVAL when the name is not a regular file (a FIFO, a
+    // device, a folder). Never waits for a writer.
     virtual int ReadFile(const std::string& path, size_t maxBytes, std::string& contents) = 0;
     // 1 when the name exists (any kind of file), 0 when it does not.
     virtual int Exists(const std::string& path) = 0;
+    // flock(fd, LOCK_EX | LOCK_NB): -EWOULDBLOCK while another open file
+    // description holds the lock, in this process or another. Closing the
+    // descriptor lets it go.
+    virtual int Lock(int fd) = 0;
 };
 
 // The real calls, straight to the operating system.
@@ -49,6 +55,7 @@ public:
     int SyncDir(const std::string& path) override;
     int ReadFile(const std::string& path, size_t maxBytes, std::string& contents) override;
     int Exists(const std::string& path) override;
+    int Lock(int fd) override;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/controller.h"
+#include "engine/store.h"
 
 namespace engine {
 
@@ -13,11 +14,13 @@ struct GameInfo {
     std::string organisation;    // names the per-user data folder
     std::string defaultGameDir;  // where the built game's data lies
     std::string title;           // window title
+    SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
 };
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);
 
-// The per-user folder where saves and screenshots go (created if missing).
-std::string PlatformDataDir(const std::string& organisation, const std::string& app);
+// The per-user folder where saves and screenshots go (created if missing),
+// always an absolute path. Empty when there is none; `why` then says why.
+std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
 
 }  // namespace engine

@@ -4,7 +4,10 @@
 // Flush() writes the whole state as one checksummed file next to an older
 // copy (write temp, fsync, rename over the older copy, fsync folder), so a
 // kill or power loss at any instant leaves the last flushed state or the one
-// before it on disk. Damaged copies are moved aside, never overwritten.
+// before it on disk. Damaged copies are moved aside, never overwritten. A
+// save that cannot be read at all is left alone, and nothing is written for
+// the rest of the session (Flush() returns false). Only one store at a time
+// writes to a folder; it holds a lock file there while it is open.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,11 +17,23 @@ namespace engine {
 
 class FileSystem;  // engine/file_system.h: the POSIX calls the store makes
 
+// The values a game can have saved under a key, both ends included.
+struct ValueRange {
+    int32_t min = 0;
+    int32_t max = 0;
+};
+// What the game can have saved, key by key. Used only on lines salvaged from
+// damaged saves: a bit flip can leave a line that reads but says nonsense.
+// With a table, a salvaged key must be in it and its value in range; with
+// none, every line that reads is kept.
+using SalvageRanges = std::map<std::string, ValueRange>;
+
 class Store {
 public:
     // folder: where the save files live; created (0700) if missing.
     // fs: the file-system seam; nullptr means the real POSIX one.
-    explicit Store(std::string folder, FileSystem* fs = nullptr);
+    // salvage: the game's keys; a valid save's values are taken as they are.
+    explicit Store(std::string folder, FileSystem* fs = nullptr, SalvageRanges salvage = {});
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -39,6 +54,10 @@ public:
     // and returns what that write returned.
     void HoldFlushes();
     bool ReleaseFlushes();
+
+    // Another open store (another copy of the game) holds the folder: this
+    // one loaded what was saved, but never writes (Flush() returns false).
+    bool InUseElsewhere() const;
 
     // Writes that reached the disk since the store was opened.
     uint64_t Writes() const;

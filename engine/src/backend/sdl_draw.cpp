@@ -148,8 +148,15 @@ SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir)
 
 SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part)
 {
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is an entry; anything else (a FIFO would hang the
+    // start) is drawn afresh and replaced.
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
     CacheHeader head;
     SDL_Surface* s = nullptr;
     bool sane = read(fd, &head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head.magic, kCacheMagic, 8) == 0 &&
@@ -188,9 +195,9 @@ void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, 
     size_t bytes = size_t(s->w) * size_t(s->h) * 4;
     head.sum = PixelSum(s->pixels, bytes);
     std::string tmp = file + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == ENOENT && mkdir(cacheDir_.c_str(), 0700) == 0)  // the data folder came after us
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
     if (fd < 0) return;
     bool ok = write(fd, &head, sizeof head) == ssize_t(sizeof head) &&
               write(fd, s->pixels, bytes) == ssize_t(bytes);

@@ -1,6 +1,9 @@
 #include "backend/sdl_files.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "core/files.h"
 #include "engine/host.h"
@@ -59,12 +62,44 @@ bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::strin
     return true;
 }
 
-std::string PlatformDataDir(const std::string& organisation, const std::string& app)
+namespace {
+
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+}  // namespace
+
+std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why)
 {
+    std::string s;
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL takes XDG_DATA_HOME as it is: a relative value would put saves under
+    // whatever folder the game was started from, and an empty one at the root
+    // of the disk. Such a value is not a base directory, so it is ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); Absolute(xdg)) {
+        s = xdg;
+    } else if (const char* home = std::getenv("HOME"); Absolute(home)) {
+        s = std::string(home) + "/.local/share";
+    } else {
+        why = "neither XDG_DATA_HOME nor HOME is an absolute path";
+        return {};
+    }
+    s += "/" + organisation + "/" + app;
+    // Made as SDL would make it; the store and the raster cache report any failure.
+    for (size_t i = 1; i <= s.size(); ++i)
+        if (i == s.size() || (s[i] == '/' && s[i - 1] != '/')) ::mkdir(s.substr(0, i).c_str(), 0700);
+#else
     char* p = SDL_GetPrefPath(organisation.c_str(), app.c_str());
-    if (!p) return {};
-    std::string s = p;
+    if (!p) {
+        why = std::string("the system names no per-user data folder: ") + SDL_GetError();
+        return {};
+    }
+    s = p;
     SDL_free(p);
+    if (!Absolute(s.c_str())) {
+        why = "the system's per-user data folder '" + s + "' is not an absolute path";
+        return {};
+    }
+#endif
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }

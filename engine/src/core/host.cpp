@@ -64,6 +64,7 @@ struct Options {
     // The stand-in adverts fill in a window; a headless run shows none
     // unless asked, so scripts play the same with or without them.
     std::optional<StandInMode> ads;
+    SalvageRanges saveRanges;
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -210,7 +211,13 @@ struct App {
 
 bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, Ads& ads, std::string& error)
 {
-    app.store = std::make_unique<Store>(o.dataDir);
+    app.store = std::make_unique<Store>(o.dataDir, nullptr, o.saveRanges);
+    if (app.store->InUseElsewhere()) {
+        // Two copies on one folder would each save over the other's progress.
+        error = "the game is already running with the save folder " + o.dataDir;
+        app.store.reset();
+        return false;
+    }
     RuntimeOptions ro;
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
@@ -435,11 +442,16 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     std::optional<Options> parsed = Parse(argc, argv, info, status);
     if (!parsed) return status;
     Options o = *parsed;
+    o.saveRanges = info.saveRanges;
     log::SetInfoEcho(o.dev || o.verbose);
-    if (o.dataDir.empty()) o.dataDir = PlatformDataDir(info.organisation, info.name);
     if (o.dataDir.empty()) {
-        std::fprintf(stderr, "%s: no folder for saved progress; give one with --data-dir\n", info.name.c_str());
-        return 1;
+        std::string why;
+        o.dataDir = PlatformDataDir(info.organisation, info.name, why);
+        if (o.dataDir.empty()) {
+            std::fprintf(stderr, "%s: cannot find a folder for saved progress (%s); give one with --data-dir DIR\n",
+                         info.name.c_str(), why.c_str());
+            return 1;
+        }
     }
     BackendOptions bo;
     bo.gameDir = o.gameDir;

@@ -87,6 +87,10 @@ constexpr int kMaxObjects = 20000;
 // What template uses may copy in all, counted in values and text bytes: a
 // template used inside a template can multiply a small file many times over.
 constexpr size_t kMaxExpandedSize = 16 << 20;
+// Sprite names that stand for other names are resolved by recursion, one
+// level per name: a scene's chain is two or three long, and a longer one
+// must not be able to run the stack out.
+constexpr int kMaxSpriteDepth = 64;
 
 struct Failure {
     std::string message;
@@ -157,6 +161,7 @@ private:
     std::string file_;
     const Object* base_ = nullptr;  // what "./" paths start from: the part's parent
     int objectCount_ = 0;
+    int spriteDepth_ = 0;
 
     struct SpriteDef {
         const Value* value;
@@ -303,18 +308,25 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
             SpriteDef& def = it->second;
             if (def.resolving) Fail(item->line, what + ": sprite '" + s + "' refers to itself");
             if (def.sprite.IsNone()) {
+                if (spriteDepth_ >= kMaxSpriteDepth)
+                    Fail(item->line, what + ": sprite '" + s + "' is reached through more than " +
+                                         std::to_string(kMaxSpriteDepth) + " sprite names in a row");
                 // The table is plain scene text, wherever the name was used.
                 std::string saved = file_;
                 std::vector<Expansion> savedUses;
                 savedUses.swap(expanding_);
                 file_ = def.file;
                 def.resolving = true;
+                ++spriteDepth_;
                 def.sprite = ParseSprite(*def.value, "sprite '" + s + "'");
+                --spriteDepth_;
                 def.resolving = false;
                 file_ = saved;
                 expanding_.swap(savedUses);
             }
             if (items.size() == 1) return def.sprite;
+            if (def.sprite.IsNone())
+                Fail(item->line, what + ": sprite '" + s + "' is null (no picture) and cannot be one layer of a list");
             for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
         } else {
             data->layers.push_back(CheckedAsset(*item, what, {".svg", ".png"}));

@@ -1,6 +1,7 @@
 #include "engine/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,8 +53,15 @@ int RealFileSystem::SyncDir(const std::string& path)
 int RealFileSystem::ReadFile(const std::string& path, size_t maxBytes, std::string& contents)
 {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, a FIFO put where a save should be would hold the
+    // open until something wrote to it: forever, at the game's start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -errno;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -EINVAL;
+    }
     int rc = 0;
     char buffer[8192];
     for (;;) {
@@ -82,5 +90,7 @@ int RealFileSystem::Exists(const std::string& path)
     if (::lstat(path.c_str(), &info) == 0) return 1;
     return errno == ENOENT ? 0 : -errno;
 }
+
+int RealFileSystem::Lock(int fd) { return Result(::flock(fd, LOCK_EX | LOCK_NB)); }
 
 }  // namespace engine

@@ -22,7 +22,16 @@
 //  7. A folder this store creates is made durable by fsyncing its parent.
 //  8. A save that fails its checks is renamed aside, never written over or
 //     deleted, so the player's progress can still be rescued by hand; when no
-//     valid save is left, every line that still reads is kept.
+//     valid save is left, every line that still reads is kept, if the game
+//     says such a key and value can be saved at all.
+//  9. One store writes to a folder at a time: it holds an advisory lock on a
+//     lock file there for as long as it is open. A second one (another copy
+//     of the game on the same folder) reads, but neither writes nor tidies:
+//     the two would share a temp file and write over each other's progress.
+// 10. A save that cannot be read at all (wrong owner, disk error) is not
+//     damage: its content may be perfectly good. It is left where it is and
+//     the store writes nothing for the rest of the session, since any write
+//     could go over it or be outranked by it once it is readable again.
 #include "engine/store.h"
 
 #include <fcntl.h>
@@ -49,6 +58,7 @@ constexpr std::string_view kFormatTag = "escape-progress/1";
 constexpr std::string_view kChecksumKey = "crc32";
 constexpr std::array<std::string_view, 2> kSaveNames = {"progress.0.save", "progress.1.save"};
 constexpr std::string_view kTempName = "progress.save.tmp";
+constexpr std::string_view kLockName = "progress.lock";
 // A save is a few hundred bytes; anything this large is not one of ours.
 constexpr size_t kMaxSaveBytes = size_t(1) << 20;
 
@@ -197,7 +207,7 @@ std::string ParentOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-enum class SlotState { Missing, Valid, Damaged };
+enum class SlotState { Missing, Valid, Damaged, Unreadable };
 
 struct Slot {
     SlotState state = SlotState::Missing;
@@ -207,19 +217,25 @@ struct Slot {
 }  // namespace
 
 struct Store::Impl {
-    Impl(std::string folderPath, FileSystem* seam)
+    Impl(std::string folderPath, FileSystem* seam, SalvageRanges ranges)
         : folder(std::move(folderPath)), ownFs(seam ? nullptr : std::make_unique<RealFileSystem>()),
-          fs(seam ? *seam : *ownFs)
+          fs(seam ? *seam : *ownFs), salvage(std::move(ranges))
     {
     }
 
     std::string folder;
     std::unique_ptr<RealFileSystem> ownFs;
     FileSystem& fs;
+    const SalvageRanges salvage;
 
     // Damaged: a save that failed its checks and could not be moved aside
-    // yet; it is never a flush target.
+    // yet; it is never a flush target. Unreadable: never touched at all.
     std::array<Slot, 2> slots;
+    // Set when a save could not be read; no flush writes anything after it.
+    bool writesRefused = false;
+    int lockFd = -1;
+    // Another store held the folder's lock: this one never writes.
+    bool lockedOut = false;
     uint64_t lastSequence = 0;
     bool folderReady = false;
     bool scanned = false;
@@ -238,7 +254,13 @@ struct Store::Impl {
         return folder + (folder.back() == '/' ? "" : "/") + std::string(name);
     }
 
+    ~Impl()
+    {
+        if (lockFd >= 0) (void)fs.Close(lockFd);
+    }
+
     int PrepareFolder();
+    int TakeLock();
     bool Write(const std::map<std::string, int32_t>& values);
     void Scan(std::map<std::string, int32_t>* adopt);
     int MoveAside(size_t slot, std::string& aside);
@@ -268,11 +290,32 @@ int Store::Impl::PrepareFolder()
     return 0;
 }
 
+int Store::Impl::TakeLock()
+{
+    if (lockFd >= 0) return 0;
+    if (lockedOut) return -EWOULDBLOCK;
+    const int fd = fs.Open(PathOf(kLockName), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) return fd;
+    const int rc = fs.Lock(fd);
+    if (rc == 0) {
+        lockFd = fd;
+        return 0;
+    }
+    (void)fs.Close(fd);
+    if (rc == -EWOULDBLOCK) {
+        lockedOut = true;
+        log::Problem("the save folder " + folder +
+                     " is in use by another running copy of the game; nothing is saved from this one");
+    }
+    return rc;
+}
+
 void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
 {
-    // A temp file is always a flush that never finished. Whether removing it
-    // works changes nothing: the next flush truncates it anyway.
-    (void)fs.Unlink(PathOf(kTempName));
+    // A temp file is always a flush that never finished, unless the store
+    // holding the folder is writing it right now. Whether removing it works
+    // changes nothing: the next flush truncates it anyway.
+    if (!lockedOut) (void)fs.Unlink(PathOf(kTempName));
 
     std::array<ParsedSave, 2> parsed;
     for (size_t s = 0; s < slots.size(); ++s) {
@@ -281,7 +324,16 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
         const int rc = fs.ReadFile(path, kMaxSaveBytes, text);
         slots[s] = {};
         if (rc == -ENOENT || rc == -ENOTDIR) continue;
-        if (rc < 0) parsed[s].problem = "it cannot be read: " + ErrorText(rc);
+        // A file too long to be a save is damage: its content is what is wrong.
+        if (rc < 0 && rc != -EFBIG) {
+            slots[s].state = SlotState::Unreadable;
+            writesRefused = true;
+            log::Problem("saved progress " + path + " cannot be read (" +
+                         (rc == -EINVAL ? std::string("it is not a regular file") : ErrorText(rc)) +
+                         "); playing on without saving, so that it stays as it is");
+            continue;
+        }
+        if (rc < 0) parsed[s].problem = "it is longer than any save";
         else parsed[s] = ParseSave(text);
         if (parsed[s].sequence) lastSequence = std::max(lastSequence, *parsed[s].sequence);
         if (parsed[s].problem.empty()) {
@@ -290,7 +342,10 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
         }
         slots[s].state = SlotState::Damaged;
         std::string aside;
-        if (const int moved = MoveAside(s, aside); moved == 0)
+        if (lockedOut)
+            log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem +
+                         "); left to the copy of the game that holds the folder");
+        else if (const int moved = MoveAside(s, aside); moved == 0)
             log::Problem("saved progress " + path + " is damaged (" + parsed[s].problem + "); moved it aside to " +
                          aside);
         else
@@ -311,14 +366,42 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
 
     // Nothing valid: keep every value that still reads, the newest save's
     // copy of a key winning (files without a readable header count as oldest).
+    // A value the game cannot have saved is dropped; the older copy's value
+    // of the same key may still do.
     std::array<size_t, 2> order = {0, 1};
     if (parsed[1].sequence.value_or(0) > parsed[0].sequence.value_or(0)) order = {1, 0};
+    std::map<std::string, std::string> dropped;
     for (size_t s : order)
-        for (const auto& entry : parsed[s].values) adopt->insert(entry);
+        for (const auto& [key, value] : parsed[s].values) {
+            if (!salvage.empty()) {
+                const auto range = salvage.find(key);
+                if (range == salvage.end()) {
+                    dropped.try_emplace(key, "not a key of this game");
+                    continue;
+                }
+                if (value < range->second.min || value > range->second.max) {
+                    dropped.try_emplace(key, std::to_string(value) + " is outside " + std::to_string(range->second.min) +
+                                                 " to " + std::to_string(range->second.max));
+                    continue;
+                }
+            }
+            adopt->emplace(key, value);
+        }
+    std::string lost;
+    size_t listed = 0;
+    for (const auto& [key, why] : dropped) {
+        if (adopt->count(key)) continue;
+        if (++listed > 8) continue;
+        lost += (lost.empty() ? "" : ", ") + Printable(key.substr(0, 64)) + " (" + why + ")";
+    }
+    if (listed > 8) lost += " and " + std::to_string(listed - 8) + " more";
     if (!adopt->empty()) {
         dirty = true;
         log::Problem("kept " + std::to_string(adopt->size()) +
-                     " values that could still be read from damaged saves in " + folder);
+                     " values that could still be read from damaged saves in " + folder +
+                     (lost.empty() ? "" : "; lost " + lost));
+    } else if (!lost.empty()) {
+        log::Problem("no value could be kept from damaged saves in " + folder + "; lost " + lost);
     }
 }
 
@@ -367,14 +450,17 @@ bool Store::Impl::Fail(int error)
     return false;
 }
 
-Store::Store(std::string folder, FileSystem* fs)
-    : folder_(std::move(folder)), impl_(std::make_unique<Impl>(folder_, fs))
+Store::Store(std::string folder, FileSystem* fs, SalvageRanges salvage)
+    : folder_(std::move(folder)), impl_(std::make_unique<Impl>(folder_, fs, std::move(salvage)))
 {
     if (const int rc = impl_->PrepareFolder(); rc < 0) {
         // Nothing to read yet; Flush() tries the folder again.
         impl_->Fail(rc);
         return;
     }
+    // Any failure other than another store holding the lock is tried again,
+    // and reported, by the first flush.
+    (void)impl_->TakeLock();
     impl_->Scan(&values_);
 }
 
@@ -420,14 +506,19 @@ bool Store::ReleaseFlushes()
 
 uint64_t Store::Writes() const { return impl_->writes; }
 
+bool Store::InUseElsewhere() const { return impl_->lockedOut; }
+
 bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
 {
     Impl& m = *this;
     if (!m.dirty) return true;
+    if (m.writesRefused || m.lockedOut) return false;
     if (const int rc = m.PrepareFolder(); rc < 0) return m.Fail(rc);
+    if (const int rc = m.TakeLock(); rc < 0) return m.lockedOut ? false : m.Fail(rc);
     // The folder could not be made at load: learn what is in it now, so that
     // the first write neither overwrites the newest save nor loses to it.
     if (!m.scanned) m.Scan(nullptr);
+    if (m.writesRefused) return false;
 
     int moveError = -EIO;
     std::string aside;
@@ -449,7 +540,8 @@ bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
     const uint64_t sequence = ++m.lastSequence;
     const std::string text = FormatSave(sequence, values);
     const std::string temp = m.PathOf(kTempName);
-    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0600);
+    // O_NONBLOCK: a FIFO left under the temp name fails the open instead of hanging it.
+    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
         // The folder vanished under us (a player clearing data): make it again next time.
         if (fd == -ENOENT) m.folderReady = false;
