@@ -88,9 +88,14 @@ void GameTest::KillAndReopen(Where where)
 
 void GameTest::Saved(std::initializer_list<std::pair<const char*, int>> values, Where where)
 {
-    engine::Store s(data->Path());
-    for (auto& [k, v] : values) s.SetInt(k, v);
-    if (!s.Flush()) FailAt(where, "cannot save into " + data->Path());
+    // While the game runs, its store holds the save folder: a second store
+    // there could not write, so the values go through the game's own (the
+    // game reads them at its next start).
+    std::unique_ptr<engine::Store> own;
+    engine::Store* s = store.get();
+    if (!s) s = (own = std::make_unique<engine::Store>(data->Path())).get();
+    for (auto& [k, v] : values) s->SetInt(k, v);
+    if (!s->Flush()) FailAt(where, "cannot save into " + data->Path());
 }
 
 engine::TapResult GameTest::TryTap(const std::string& path)
