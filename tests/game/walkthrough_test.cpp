@@ -68,6 +68,9 @@ const Stretch kStretches[] = {
       {"Earring2Save", 1}},
      "18-room5-again.png",
      5},
+    // The whole game, every stage in the order the hints lead, out through
+    // room 1's exit door to the ending.
+    {"NewGameToTheEnding", {"walkthrough.play"}, {}, "90-ending.png", 25},
 };
 
 // ctest lists the stretch by name rather than by its bytes.
