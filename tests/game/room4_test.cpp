@@ -47,9 +47,9 @@ TEST_F(Room4Test, TheCardOpensTheReaderAndTheNextTapShowsTheSphinx)
     Tap("Play/Rooms/Room4/BackButton");
     EXPECT_TRUE(Shown("Play/Rooms/Room4/CabinetPanel")) << "back to the cabinet first";
 
-    Restart();  // only the opened state comes back, not the picture
+    Restart();
     ToReader();
-    EXPECT_EQ(ReaderLook(), "pictures/room4/card_reader_close.svg");
+    EXPECT_EQ(ReaderLook(), "pictures/room4/card_reader_open.svg") << "it comes back as the player left it";
     Tap("Play/Rooms/Room4/CardReaderPanel/Reader");
     EXPECT_TRUE(Shown("Play/Rooms/Room4/Sphinx"));
 }

@@ -20,6 +20,11 @@ struct RuntimeOptions {
     std::string dataDir;                    // saves and screenshots
     std::string sceneIndex = "scene.json";  // read through the backend's game files
     bool dev = false;                       // developer keys (Space)
+    // Draw only what someone will look at: the first frame after a start
+    // (which also reports any picture that cannot be drawn) and screen
+    // captures. For scripted headless runs, where nobody watches the frames
+    // in between and drawing them is most of the run's time.
+    bool drawOnlyWhenLookedAt = false;
 };
 
 // Why a scripted tap could not reach its object.

@@ -221,6 +221,7 @@ bool Open(App& app, const Options& o, const Registry& registry, Backend& backend
     RuntimeOptions ro;
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
+    ro.drawOnlyWhenLookedAt = o.headless && !o.play.empty();
     app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend, &ads);
     return app.runtime->Start(error);
 }

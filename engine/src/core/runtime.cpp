@@ -240,7 +240,9 @@ bool Runtime::Frame(double dt)
         if (Impl::Active(s)) s.controller->OnGui();
     m.store.ReleaseFlushes();
 
-    if (in.exposed || !m.captures.empty() || m.loaded.scene->Revision() != m.drawnRevision) m.Draw(draws_);
+    bool changed = m.loaded.scene->Revision() != m.drawnRevision;
+    bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
+    if (in.exposed || !m.captures.empty() || (changed && watched)) m.Draw(draws_);
     for (const std::string& c : m.captures) {
         std::string err;
         if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);

@@ -4,11 +4,14 @@
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 
-// Only the opened state comes back after a restart, not the picture: the
-// reader then looks closed but shows the tablet at the first tap.
+// The opened reader comes back opened, in its picture too: a reader that
+// looked shut while it already shows the tablet would tell the player the
+// card went nowhere.
 void CardReaderController::OnStart()
 {
-    if (saveController->flagICcardSave == 2) flagInt = true;
+    if (saveController->flagICcardSave != 2) return;
+    flagInt = true;
+    cardReader->SetSprite(openCabinet);
 }
 
 void CardReaderController::Click()
