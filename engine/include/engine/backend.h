@@ -3,7 +3,8 @@
 // where pixels, input and sound come from and go to.
 //
 //   windowed   a resizable window, mouse and touch taps (each counted once),
-//              the Space key, SDL_mixer audio, real time
+//              the Space key, SDL_mixer audio, real time; F11 and Alt+Enter
+//              switch fullscreen
 //   headless   software rendering into an image of a fixed size, no audio
 //              device (plays are recorded), taps injected by the host
 #include <memory>
@@ -75,6 +76,12 @@ struct BackendOptions {
     // nothing from a GPU context, which costs tens of megabytes and a tenth
     // of a second at start-up.
     bool gpu = false;
+    // The window. Without a size of its own it opens where the player left it
+    // (placeFile, beside the saves), or fitted to the display the first time;
+    // placeFile empty: nothing is remembered.
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    std::string placeFile;
 };
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);

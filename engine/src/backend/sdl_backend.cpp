@@ -6,7 +6,8 @@
 //   taps                mouse (left) and touch,       injected by the host
 //                       once each; no synthetic
 //                       mouse events from touch
-//   keys                Space                         injected by the host
+//   keys                Space; F11, Alt+Enter         injected by the host
+//                       (fullscreen)
 //   sound               SDL_mixer, opened lazily      recorded only
 //   time                real clock                    the host's fixed step
 //   quit                window close, app terminate   end of the script
@@ -17,7 +18,9 @@
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
+#include "backend/window_place.h"
 #include "engine/backend.h"
+#include "engine/file_system.h"
 
 namespace engine {
 namespace {
@@ -92,9 +95,10 @@ private:
 
 class WindowedBackend final : public SdlBackendBase {
 public:
-    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_) {}
+    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile) {}
     ~WindowedBackend() override
     {
+        if (window_) RememberPlace();
         drawer_.ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -108,8 +112,12 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        WindowPlace place = FirstPlace(o);
+        windowed_ = place.rect;
+        fullscreen_ = place.fullscreen;
+        window_ = SDL_CreateWindow(o.title.c_str(), place.rect.x, place.rect.y, place.rect.w, place.rect.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -133,6 +141,11 @@ public:
             case SDL_APP_TERMINATING: in.quit = true; break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) in.space = true;
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    SetFullscreen(!fullscreen_);
+                    in.exposed = true;
+                }
                 if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                     in.back = true;
                 break;
@@ -160,6 +173,8 @@ public:
                 break;
             }
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    NoteWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     in.exposed = true;
@@ -217,6 +232,54 @@ public:
     }
 
 private:
+    // --size wins for this run, and is not remembered; otherwise the place
+    // the player left the window, if it still lies on a display, or a fit.
+    WindowPlace FirstPlace(const BackendOptions& o)
+    {
+        std::vector<ScreenRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        WindowPlace place;
+        if (o.sizeGiven) {
+            placeFile_.clear();
+            place.rect = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), o.width, o.height};
+        } else if (auto kept = placeFile_.empty() ? std::nullopt : LoadPlace(placeFile_, fs_);
+                   kept && Reachable(kept->rect, displays)) {
+            place = *kept;
+        } else if (!displays.empty()) {
+            place.rect = FitToDisplay(displays.front());
+        } else {
+            place.rect = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), o.width, o.height};
+        }
+        if (o.fullscreen) place.fullscreen = true;
+        return place;
+    }
+    void SetFullscreen(bool on)
+    {
+        if (!on == !fullscreen_) return;
+        if (on) NoteWindowed();
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+        fullscreen_ = on;
+        RememberPlace();
+    }
+    // The size and place to come back to: the window's own, never the
+    // screen it fills when fullscreen or maximised.
+    void NoteWindowed()
+    {
+        if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
+                                                            SDL_WINDOW_MINIMIZED)))
+            return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    void RememberPlace()
+    {
+        if (placeFile_.empty()) return;
+        NoteWindowed();
+        SavePlace(placeFile_, {windowed_, fullscreen_}, fs_);
+    }
     Vec2 WindowToPixels(int x, int y) const
     {
         int ww = 1, wh = 1;
@@ -228,6 +291,10 @@ private:
     MixerAudio audio_;
     const Scene* last_ = nullptr;
     SDL_FingerID finger_ = -1;
+    std::string placeFile_;
+    RealFileSystem fs_;
+    ScreenRect windowed_;
+    bool fullscreen_ = false;
 };
 
 }  // namespace

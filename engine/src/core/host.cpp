@@ -56,7 +56,7 @@ constexpr double kHeadlessStep = 1.0 / 20;
 struct Options {
     bool headless = false;
     std::string play, shots = ".", dataDir, gameDir;
-    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false;
+    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
@@ -76,7 +76,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
                  "                     (default: %s)\n"
-                 "  --size WxH         window or image size in pixels (default 540x960; headless 1080x1920)\n"
+                 "  --size WxH         window or image size in pixels, not remembered (default: the\n"
+                 "                     window's last size, at first fitted to the screen; headless 1080x1920)\n"
+                 "  --fullscreen       start fullscreen (F11 or Alt+Enter switches; remembered)\n"
                  "  --frames N         quit after N frames\n"
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
@@ -128,6 +130,8 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             o.timing = true;
         } else if (a == "--gpu") {
             o.gpu = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
                    a == "--frames" || a == "--kill-after-save" || a == "--ads") {
             if (!(v = value(a.c_str()))) {
@@ -448,6 +452,9 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.title = info.title;
     bo.gpu = o.gpu;
     bo.cacheDir = o.dataDir + "/raster-cache";
+    bo.sizeGiven = o.sizeGiven;
+    bo.fullscreen = o.fullscreen;
+    bo.placeFile = o.dataDir + "/window.txt";
     std::string error;
     std::unique_ptr<Backend> backend =
         o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);

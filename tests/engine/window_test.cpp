@@ -1,0 +1,214 @@
+// The desktop window: fitted to the screen the first time, then opened where
+// the player left it; fullscreen by key, remembered too. The windowed
+// backend runs here on SDL's display-less video driver.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "backend/window_place.h"
+#include "engine/backend.h"
+#include "engine/file_system.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using engine::ScreenRect;
+using engine::WindowPlace;
+using testing_support::ReadAll;
+using testing_support::TempDir;
+
+TEST(WindowPlace, TheFirstWindowIsAPortraitThatFitsTheUsableArea)
+{
+    struct Case {
+        ScreenRect usable;
+        ScreenRect want;
+    };
+    const Case cases[] = {
+        // A laptop under a top panel: the height decides.
+        {{0, 27, 1366, 741}, {(1366 - 353) / 2, 27 + (741 - 629) / 2, 353, 629}},
+        // A second monitor to the right, offset downwards.
+        {{1920, 200, 1920, 1080}, {1920 + (1920 - 516) / 2, 200 + (1080 - 918) / 2, 516, 918}},
+        // Narrow and tall: the width decides, still 9:16.
+        {{0, 0, 400, 1000}, {(400 - 380) / 2, (1000 - 675) / 2, 380, 675}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.usable.w << "x" << c.usable.h);
+        ScreenRect r = engine::FitToDisplay(c.usable);
+        EXPECT_EQ(r.w, c.want.w);
+        EXPECT_EQ(r.h, c.want.h);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_LE(r.h, c.usable.h * 0.85 + 1);
+        EXPECT_LE(r.w, c.usable.w);
+    }
+}
+
+TEST(WindowPlace, ARememberedWindowMustStillBeWithinReach)
+{
+    const std::vector<ScreenRect> laptop{{0, 0, 1366, 768}};
+    struct Case {
+        ScreenRect window;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {{100, 50, 400, 700}, true},
+        {{1300, 50, 400, 700}, true},     // mostly off to the right, its strip still grabbable
+        {{1340, 50, 400, 700}, false},    // too little of it left on the screen
+        {{2200, 100, 400, 700}, false},   // on a monitor that is gone
+        {{100, -40, 400, 700}, false},    // title bar above the screen
+        {{100, 760, 400, 700}, false},    // below it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);
+        EXPECT_EQ(engine::Reachable(c.window, laptop), c.reachable);
+    }
+}
+
+TEST(WindowPlace, TheSettingsFileReadsBackAndAnythingBrokenIsRefused)
+{
+    WindowPlace p{{-20, 40, 420, 746}, true};
+    std::optional<WindowPlace> back = engine::ParsePlace(engine::FormatPlace(p));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->rect.x, -20);
+    EXPECT_EQ(back->rect.y, 40);
+    EXPECT_EQ(back->rect.w, 420);
+    EXPECT_EQ(back->rect.h, 746);
+    EXPECT_TRUE(back->fullscreen);
+
+    const char* broken[] = {
+        "",
+        "x 1\ny 2\nwidth 400\nheight 700\n",                          // a key missing
+        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nzoom 2\n",     // one too many
+        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nx 5\n",        // twice
+        "x 1\ny 2\nwidth 4\nheight 700\nfullscreen 0\n",               // too small to use
+        "x 1\ny 2\nwidth 400\nheight 99999\nfullscreen 0\n",
+        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 2\n",
+        "x 1\ny two\nwidth 400\nheight 700\nfullscreen 0\n",
+        "x 1 3\ny 2\nwidth 400\nheight 700\nfullscreen 0\n",
+        "x 1\ny 2\nwidth 400\nhei",                                     // cut short by a crash
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(engine::ParsePlace(text));
+    }
+}
+
+TEST(WindowPlace, SavingReplacesTheFileWhole)
+{
+    TempDir dir;
+    engine::RealFileSystem fs;
+    const std::string file = dir.Path() + "/window.txt";
+    EXPECT_FALSE(engine::LoadPlace(file, fs)) << "no file yet";
+    ASSERT_TRUE(engine::SavePlace(file, {{10, 20, 400, 700}, false}, fs));
+    ASSERT_TRUE(engine::SavePlace(file, {{30, 40, 300, 540}, true}, fs));
+    std::optional<WindowPlace> p = engine::LoadPlace(file, fs);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rect.w, 300);
+    EXPECT_TRUE(p->fullscreen);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}
+
+// The windowed backend itself, on the dummy video driver (a 1024x768
+// display).
+class WindowedBackendTest : public ::testing::Test {
+protected:
+    WindowedBackendTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    std::unique_ptr<engine::Backend> Open(bool fullscreen = false)
+    {
+        engine::BackendOptions bo;
+        bo.gameDir = ESCAPE_DATA_DIR;
+        bo.placeFile = File();
+        bo.fullscreen = fullscreen;
+        std::string error;
+        auto b = engine::MakeWindowedBackend(bo, error);
+        EXPECT_TRUE(b) << error;
+        return b;
+    }
+    std::optional<WindowPlace> Kept() const
+    {
+        engine::RealFileSystem fs;
+        return engine::LoadPlace(File(), fs);
+    }
+    std::string File() const { return dir.Path() + "/window.txt"; }
+    static void Key(SDL_Keycode key, Uint16 mod = KMOD_NONE)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
+    TempDir dir;
+};
+
+TEST_F(WindowedBackendTest, TheWindowOpensFittedThenWhereItWasLeft)
+{
+    Open().reset();
+    std::optional<WindowPlace> first = Kept();
+    ASSERT_TRUE(first) << ReadAll(File());
+    EXPECT_NEAR(first->rect.w * 16.0 / first->rect.h, 9.0, 0.05) << "9:16";
+    EXPECT_LE(first->rect.h, 768 * 0.85 + 1);
+    EXPECT_GE(first->rect.h, 768 * 0.8);
+    EXPECT_FALSE(first->fullscreen);
+
+    std::ofstream(File()) << engine::FormatPlace({{40, 30, 300, 540}, false});
+    Open().reset();
+    std::optional<WindowPlace> kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rect.w, 300);
+    EXPECT_EQ(kept->rect.h, 540);
+    EXPECT_EQ(kept->rect.x, 40);
+
+    for (const char* broken : {"width 300\n", "\x01\x02garbage"}) {
+        std::ofstream(File()) << broken;
+        Open().reset();
+        std::optional<WindowPlace> again = Kept();
+        ASSERT_TRUE(again) << "a broken file is replaced by a good one";
+        EXPECT_EQ(again->rect.w, first->rect.w);
+        EXPECT_EQ(again->rect.h, first->rect.h);
+    }
+}
+
+TEST_F(WindowedBackendTest, FullscreenKeysSwitchAndAreRemembered)
+{
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        Uint16 mod;
+        bool switches;
+    };
+    const Case cases[] = {
+        {"F11", SDLK_F11, KMOD_NONE, true},
+        {"Alt+Enter", SDLK_RETURN, KMOD_LALT, true},
+        {"Enter alone", SDLK_RETURN, KMOD_NONE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(File());
+        auto b = Open();
+        Key(c.key, c.mod);
+        engine::InputFrame in;
+        b->PollInput(in);
+        b.reset();
+        std::optional<WindowPlace> kept = Kept();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->fullscreen, c.switches);
+        EXPECT_LT(kept->rect.w, 1024) << "the windowed size is kept, not the screen's";
+    }
+    Open(true).reset();
+    ASSERT_TRUE(Kept());
+    EXPECT_TRUE(Kept()->fullscreen) << "--fullscreen";
+
+    auto b = Open();
+    Key(SDLK_F11);
+    engine::InputFrame in;
+    b->PollInput(in);
+    b.reset();
+    ASSERT_TRUE(Kept());
+    EXPECT_FALSE(Kept()->fullscreen) << "F11 on a remembered fullscreen window goes back to the window";
+}
+
+}  // namespace
