@@ -212,3 +212,46 @@ TEST_F(WindowedBackendTest, FullscreenKeysSwitchAndAreRemembered)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowedBackendTest, EveryBackKeyIsTheOneBackAction)
+{
+    auto b = Open();
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool back;
+    };
+    auto key = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        return e;
+    };
+    auto mouse = [](Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.which = 0;
+        return e;
+    };
+    const Case cases[] = {
+        {"Esc", key(SDLK_ESCAPE), true},
+        {"a phone's Back", key(SDLK_AC_BACK), true},
+        {"the mouse's back button", mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1), true},
+        {"... let go", mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_X1), false},
+        {"the forward button", mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X2), false},
+        {"Backspace", key(SDLK_BACKSPACE), false},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_PushEvent(&c.event);
+        engine::InputFrame in;
+        b->PollInput(in);
+        EXPECT_EQ(in.back, c.back);
+        EXPECT_TRUE(in.pointer.empty()) << "no tap either";
+    }
+}
+
+}  // namespace

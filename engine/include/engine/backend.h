@@ -27,7 +27,7 @@ struct PointerEvent {
 struct InputFrame {
     std::vector<PointerEvent> pointer;
     bool space = false;
-    bool back = false;  // Esc, or a phone's Back key
+    bool back = false;  // Esc, a phone's Back key, the mouse's back button
     bool quit = false;
     bool exposed = false;  // the window needs drawing again (resized, uncovered)
 };

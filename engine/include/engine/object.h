@@ -146,6 +146,10 @@ public:
     // The view's way back (a close-up's back arrow, a panel's close): what
     // the back key presses, and what closing every view presses in turn.
     bool back = false;
+    // What the back key presses when no back control can be reached (the
+    // menu button, in a room's plain view). Not a way back: closing views
+    // never presses it.
+    bool backFallback = false;
 
 private:
     bool enabled_ = true;

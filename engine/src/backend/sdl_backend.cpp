@@ -7,7 +7,8 @@
 //                       once each; no synthetic
 //                       mouse events from touch
 //   keys                Space; F11, Alt+Enter         injected by the host
-//                       (fullscreen)
+//                       (fullscreen); back: Esc,
+//                       a phone's Back, mouse X1
 //   sound               SDL_mixer, opened lazily      recorded only
 //   time                real clock                    the host's fixed step
 //   quit                window close, app terminate   end of the script
@@ -107,6 +108,9 @@ public:
     {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // A phone's Back key reaches the game as SDLK_AC_BACK instead of
+        // closing the app.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("cannot open a window: ") + SDL_GetError();
@@ -151,6 +155,11 @@ public:
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // The mouse's back button is the back key, on its press.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_X1) {
+                    if (e.type == SDL_MOUSEBUTTONDOWN) in.back = true;
+                    break;
+                }
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 in.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                                       WindowToPixels(e.button.x, e.button.y)});

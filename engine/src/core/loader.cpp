@@ -23,8 +23,10 @@
 //             "button":  { "enabled": true, "back": false, "onTap": ["Controller.Op",
 //                          "show PATH", "hide PATH", "close PATH", ...] },
 //                          run in order; "back": the view's way back, which
-//                          the back key presses; "close PATH" presses the back
-//                          controls shown inside PATH until none is left
+//                          the back key presses; "back": "fallback": what the
+//                          back key presses when no way back can be reached;
+//                          "close PATH" presses the back controls shown inside
+//                          PATH until none is left
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
 //                          "knob": SPRITE },
@@ -569,7 +571,14 @@ void Loader::BuildComponents(const Value& v, Object& o)
         CheckKeys(*c, {"enabled", "back", "onTap"}, "\"button\"");
         Button& b = o.AddButton();
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
-        if (const Value* s = c->Find("back")) b.back = Boolean(*s, "\"back\"");
+        if (const Value* s = c->Find("back")) {
+            if (s->kind == Value::Kind::String && s->string == "fallback")
+                b.backFallback = true;
+            else if (s->kind == Value::Kind::String)
+                Fail(s->line, "\"back\" is true, false or \"fallback\", not '" + s->string + "'");
+            else
+                b.back = Boolean(*s, "\"back\"");
+        }
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
             buttons_.push_back({&b, s, file_, base_, expanding_});

@@ -269,11 +269,16 @@ void Runtime::Quit()
 // The back key does what the back control the player can see does: the
 // topmost one that a tap at its centre would reach (so the menu's close
 // wins over the close-up's back under it, and nothing under the title
-// reacts).
+// reacts). With none in reach it presses the scene's fallback, if that can
+// be reached: the title and the ending cover it, so there the key does
+// nothing.
 void Runtime::PressBack()
 {
     const Scene& scene = *impl_->loaded.scene;
-    if (const Button* b = TopBackControl(scene.Root(), &scene)) b->Tap();
+    if (const Button* b = TopBackControl(scene.Root(), &scene))
+        b->Tap();
+    else if (const Button* f = BackFallback(scene))
+        f->Tap();
 }
 
 Object* Runtime::Find(std::string_view path) const
