@@ -27,6 +27,8 @@ const char* KeyName(ProgressKey key)
     case ProgressKey::LeftEar: return "LeftEar";
     case ProgressKey::RightEar: return "RightEar";
     case ProgressKey::ResetFlag: return "ResetFlag";
+    case ProgressKey::MusicVolume: return "MusicVolume";
+    case ProgressKey::EffectsVolume: return "EffectsVolume";
     }
     return "?";
 }

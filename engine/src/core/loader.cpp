@@ -29,7 +29,7 @@
 //                          PATH until none is left
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
-//                          "knob": SPRITE },
+//                          "knob": SPRITE, "onRelease": [calls as onTap] },
 //             "audio":   { "volume": 1, "pitch": 1, "loop": "sounds/x.wav",
 //                          "playOnStart": false },
 //             "children": [ OBJECT or USE, ... ] }
@@ -186,8 +186,9 @@ private:
     std::deque<Value> expanded_;  // the bodies built so far; buttons point into them
     size_t expandedSize_ = 0;
 
+    // A button's onTap or a slider's onRelease, bound once every controller exists.
     struct PendingButton {
-        Button* button;
+        std::vector<Button::Binding>* calls;
         const Value* onTap;
         std::string file;
         const Object* base;
@@ -581,7 +582,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
         }
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
-            buttons_.push_back({&b, s, file_, base_, expanding_});
+            buttons_.push_back({&b.bindings, s, file_, base_, expanding_});
         }
     }
     if (const Value* c = v.Find("outline")) {
@@ -594,7 +595,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
     }
     if (const Value* c = v.Find("slider")) {
         Expect(*c, Value::Kind::Object, "\"slider\"");
-        CheckKeys(*c, {"min", "max", "value", "track", "fill", "knob"}, "\"slider\"");
+        CheckKeys(*c, {"min", "max", "value", "track", "fill", "knob", "onRelease"}, "\"slider\"");
         Slider& sl = o.AddSlider();
         if (const Value* s = c->Find("min")) sl.min = Number(*s, "slider min", -1e6, 1e6);
         if (const Value* s = c->Find("max")) sl.max = Number(*s, "slider max", -1e6, 1e6);
@@ -608,6 +609,10 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("track")) sl.track = ParseColor(*s, "slider track");
         if (const Value* s = c->Find("fill")) sl.fill = ParseColor(*s, "slider fill");
         if (const Value* s = c->Find("knob")) sl.knob = ParseSprite(*s, "slider knob");
+        if (const Value* s = c->Find("onRelease")) {
+            Expect(*s, Value::Kind::Array, "\"onRelease\"");
+            buttons_.push_back({&sl.onRelease, s, file_, base_, expanding_});
+        }
     }
     if (const Value* c = v.Find("audio")) {
         Expect(*c, Value::Kind::Object, "\"audio\"");
@@ -851,7 +856,7 @@ void Loader::BindButtons(LoadedScene& out)
         file_ = pb.file;
         base_ = pb.base;
         expanding_ = pb.expanding;
-        for (const Value& item : pb.onTap->items) pb.button->bindings.push_back(ParseCall(item, out));
+        for (const Value& item : pb.onTap->items) pb.calls->push_back(ParseCall(item, out));
     }
     expanding_.clear();
 }

@@ -139,7 +139,10 @@ struct Runtime::Impl {
             pressed = nullptr;
             if (dragging) {
                 dragging = false;
-                if (was) DragTo(*was, ref);
+                if (was) {
+                    DragTo(*was, ref);
+                    for (const Button::Binding& c : was->slider()->onRelease) c.run();
+                }
                 break;
             }
             // A tap counts once, on release over the object that was pressed.
