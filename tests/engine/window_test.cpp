@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "backend/window_place.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
+#include "engine/runtime.h"
+#include "engine/store.h"
+#include "registry.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -251,6 +255,58 @@ TEST_F(WindowedBackendTest, EveryBackKeyIsTheOneBackAction)
         b->PollInput(in);
         EXPECT_EQ(in.back, c.back);
         EXPECT_TRUE(in.pointer.empty()) << "no tap either";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen of another shape than the game's 9:16, the bars around it are
+// the play screen's backdrop, not black: on a 20:9 phone they are a fifth of
+// the screen.
+TEST(Letterbox, TheBarsTakeTheBackdropColour)
+{
+    struct Case {
+        const char* what;
+        int w, h;
+        int barX, barY;  // a pixel inside a bar
+    };
+    const Case cases[] = {
+        {"a 20:9 phone", 216, 480, 108, 3},
+        {"a landscape window", 480, 270, 3, 135},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir work;
+        engine::Registry registry;
+        RegisterControllers(registry);
+        engine::BackendOptions bo;
+        bo.gameDir = ESCAPE_DATA_DIR;
+        bo.width = c.w;
+        bo.height = c.h;
+        std::string error;
+        auto backend = engine::MakeHeadlessBackend(bo, error);
+        ASSERT_TRUE(backend) << error;
+        engine::Store store(work.Path() + "/save");
+        engine::RuntimeOptions ro;
+        ro.dataDir = work.Path();
+        engine::Runtime runtime(ro, registry, store, *backend);
+        ASSERT_TRUE(runtime.Start(error)) << error;
+        const std::string shot = work.Path() + "/frame.png";
+        ASSERT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
+        engine::Color want = runtime.Find("Play/Backdrop")->image()->GetColor();
+
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_TRUE(px);
+        const Uint8* p = static_cast<const Uint8*>(px->pixels) + c.barY * px->pitch + c.barX * 4;
+        EXPECT_NEAR(p[0], want.r * 255, 1);
+        EXPECT_NEAR(p[1], want.g * 255, 1);
+        EXPECT_NEAR(p[2], want.b * 255, 1);
+        SDL_FreeSurface(px);
     }
 }
 

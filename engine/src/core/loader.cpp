@@ -3,7 +3,8 @@
 // The scene is an index file listing part files, each a JSON document with
 // comments:
 //
-//   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
+//   index:  { "files": [ "shell.json", "rooms/room1.json", ... ],
+//             "letterbox": "#RRGGBB" }   the bars around the screen, default black
 //   part:   { "parent":      "Play/Rooms",             optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
 //             "templates":   { "closeUp": OBJECT, ... },
@@ -864,7 +865,7 @@ void Loader::BindButtons(LoadedScene& out)
 void Loader::Run(const std::string& indexFile, LoadedScene& out)
 {
     Part index = ReadPart(indexFile);
-    CheckKeys(index.doc, {"files"}, "the scene index");
+    CheckKeys(index.doc, {"files", "letterbox"}, "the scene index");
     const Value* list = index.doc.Find("files");
     if (!list) Fail(index.doc.line, "the scene index has no \"files\" list");
     Expect(*list, Value::Kind::Array, "\"files\"");
@@ -885,6 +886,10 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     }
     out.scene = std::make_unique<Scene>();
     out.scene->audio = audio_;
+    if (const Value* bars = index.doc.Find("letterbox")) {
+        file_ = indexFile;
+        out.scene->letterbox = ParseColor(*bars, "\"letterbox\"");
+    }
     scene_ = out.scene.get();
     for (Part& p : parts_) {
         file_ = p.file;
