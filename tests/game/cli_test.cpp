@@ -222,6 +222,18 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// A window with no screen to show it on would play to nobody.
+TEST_F(CliTest, WithoutADisplayTheGameSaysSoInsteadOfPlayingInvisibly)
+{
+    Result r = Run("--frames 2 --data-dir " + saves.Path(),
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("no display: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; use --headless for scripted play"), std::string::npos) << r.err;
+    Result headless = Run(Headless("tap Title/Continue\n"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(headless.status, 0) << headless.err;
+}
+
 TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");

@@ -112,8 +112,24 @@ public:
         // closing the app.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a display SDL falls back to drawing off-screen, and the
+        // game would run with nothing to see. Asked for by name (the tests'
+        // dummy driver), that is what the caller wants.
+        auto set = [](const char* name) {
+            const char* v = SDL_getenv(name);
+            return v && *v;
+        };
+        const bool unattended = !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+        const char* noDisplay = "no display: there is no screen to open the window on (DISPLAY and "
+                                "WAYLAND_DISPLAY are unset); use --headless for scripted play";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            error = unattended ? std::string(noDisplay) : std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (unattended && (driver == "offscreen" || driver == "dummy")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = noDisplay;
             return false;
         }
         WindowPlace place = FirstPlace(o);
