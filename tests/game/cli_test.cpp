@@ -248,3 +248,16 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CliTest, WithoutItsDataTheGameNamesGameDir)
+{
+    TempDir empty;
+    Result r = Run(Headless("wait 1\n") + " --game-dir " + empty.Path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--game-dir"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(empty.Path()), std::string::npos) << r.err;
+}
+
+}  // namespace

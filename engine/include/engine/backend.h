@@ -82,7 +82,13 @@ struct BackendOptions {
     bool sizeGiven = false;
     bool fullscreen = false;
     std::string placeFile;
+    // The window's icon, a picture relative to gameDir; empty: none.
+    std::string iconFile;
 };
+
+// The folder the program was started from ("" when unknown), for finding
+// the game's data beside an installed binary.
+std::string ProgramDir();
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error);

@@ -142,6 +142,7 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
@@ -281,6 +282,19 @@ private:
         if (o.fullscreen) place.fullscreen = true;
         return place;
     }
+    // Rasterised at start from the game's own picture; a missing icon is
+    // no reason not to play.
+    void SetIcon(const std::string& file)
+    {
+        std::string data, err;
+        if (!files_.Read(file, 1u << 20, data, err)) return;
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
+        SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+        SDL_RWclose(rw);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     void SetFullscreen(bool on)
     {
         if (!on == !fullscreen_) return;
@@ -323,6 +337,15 @@ private:
 };
 
 }  // namespace
+
+std::string ProgramDir()
+{
+    char* p = SDL_GetBasePath();
+    if (!p) return {};
+    std::string s = p;
+    SDL_free(p);
+    return s;
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error)
 {
