@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "backend/window_place.h"
+#include "core/layout.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
 #include "engine/runtime.h"
@@ -307,6 +308,118 @@ TEST(Letterbox, TheBarsTakeTheBackdropColour)
         EXPECT_NEAR(p[1], want.g * 255, 1);
         EXPECT_NEAR(p[2], want.b * 255, 1);
         SDL_FreeSurface(px);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A phone's lifecycle as SDL reports it, played on the dummy driver: the
+// game plays in the windowed backend and the test sends what the system
+// would.
+class LifecycleTest : public WindowedBackendTest {
+protected:
+    void Start(std::initializer_list<std::pair<const char*, int>> saved = {})
+    {
+        {
+            engine::Store s(saves.Path());
+            for (auto [k, v] : saved) s.SetInt(k, v);
+            ASSERT_TRUE(s.Flush());
+        }
+        RegisterControllers(registry);
+        backend = Open();
+        ASSERT_TRUE(backend);
+        store = std::make_unique<engine::Store>(saves.Path());
+        engine::RuntimeOptions ro;
+        ro.dataDir = saves.Path();
+        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
+        std::string error;
+        ASSERT_TRUE(runtime->Start(error)) << error;
+        runtime->Frame(0.05);
+    }
+    static void Send(Uint32 type)
+    {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    // A finger at the centre of the object.
+    void Finger(Uint32 type, const std::string& path)
+    {
+        engine::Vec2 ref = engine::WorldTransform(*runtime->Find(path)).Apply({0, 0});
+        engine::View v = engine::MakeView(backend->PixelWidth(), backend->PixelHeight());
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 7;
+        e.tfinger.x = (v.offsetX + ref.x * v.scale) / backend->PixelWidth();
+        e.tfinger.y = (v.offsetY + ref.y * v.scale) / backend->PixelHeight();
+        SDL_PushEvent(&e);
+    }
+    // What a phone that kills the app now would start from.
+    int32_t OnDisk(const char* key) const { return engine::Store(saves.Path()).GetInt(key); }
+
+    TempDir saves;
+    engine::Registry registry;
+    std::unique_ptr<engine::Backend> backend;
+    std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+TEST_F(LifecycleTest, LeavingTheScreenOrEndingSavesAtOnceAndTheQuitStepRunsOnce)
+{
+    for (Uint32 event : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_APP_TERMINATING)}) {
+        SCOPED_TRACE(event == SDL_APP_TERMINATING ? "terminating" : "to the background");
+        runtime.reset();
+        store.reset();
+        backend.reset();
+        registry = {};
+        // The title's quit step clears this flag and saves.
+        Start({{"ResetFlag", 1}});
+        ASSERT_EQ(OnDisk("ResetFlag"), 1);
+        Send(event);
+        EXPECT_EQ(OnDisk("ResetFlag"), 0) << "saved before the loop polls the event";
+        uint64_t writes = store->Writes();
+        runtime->Quit();
+        EXPECT_EQ(store->Writes(), writes) << "the host's own quit step finds nothing more to do";
+        bool goesOn = runtime->Frame(0.05);
+        EXPECT_EQ(goesOn, event == SDL_APP_WILLENTERBACKGROUND) << "only an ending app stops";
+    }
+}
+
+TEST_F(LifecycleTest, AFingerDownAsTheAppLeavesTapsNothing)
+{
+    for (bool leaves : {false, true}) {
+        SCOPED_TRACE(leaves ? "the app left between press and release" : "a plain tap");
+        runtime.reset();
+        store.reset();
+        backend.reset();
+        registry = {};
+        Start();
+        Finger(SDL_FINGERDOWN, "Title/Continue");
+        runtime->Frame(0.05);
+        if (leaves) Send(SDL_APP_WILLENTERBACKGROUND);
+        Finger(SDL_FINGERUP, "Title/Continue");
+        runtime->Frame(0.05);
+        EXPECT_EQ(runtime->Find("Title")->IsShownInTree(), leaves);
+    }
+}
+
+TEST_F(LifecycleTest, ARenderResetDrawsEverythingAgain)
+{
+    Start();
+    // Until the title's veil has lifted and the screen is still.
+    uint64_t draws = 0;
+    for (int i = 0; i < 400 && draws != runtime->DrawCount(); ++i) {
+        draws = runtime->DrawCount();
+        runtime->Frame(0.05);
+    }
+    ASSERT_EQ(runtime->DrawCount(), draws) << "the title never came to rest";
+    for (Uint32 event : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
+        Send(event);
+        runtime->Frame(0.05);
+        EXPECT_EQ(runtime->DrawCount(), ++draws);
     }
 }
 

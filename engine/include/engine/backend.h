@@ -7,6 +7,7 @@
 //              switch fullscreen
 //   headless   software rendering into an image of a fixed size, no audio
 //              device (plays are recorded), taps injected by the host
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,9 +41,17 @@ struct PlayRecord {
     bool loop;
 };
 
+// What a phone's system tells the app about its life, as it happens: the
+// app is about to leave the screen (it may never come back), or is ending.
+enum class Lifecycle { Background, Terminating };
+
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Called the moment the platform reports it, which on a phone may be
+    // the last chance to save; nullptr stops the calls. The headless
+    // backend never calls it.
+    virtual void OnLifecycle(std::function<void(Lifecycle)> handler) { (void)handler; }
     virtual void PollInput(InputFrame& in) = 0;
     // Pixel size of the drawing surface.
     virtual int PixelWidth() const = 0;

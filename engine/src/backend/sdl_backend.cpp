@@ -12,6 +12,10 @@
 //   sound               SDL_mixer, opened lazily      recorded only
 //   time                real clock                    the host's fixed step
 //   quit                window close, app terminate   end of the script
+//   lifecycle           going to the background or    -
+//                       terminating saves at once
+//                       (the runtime's quit step);
+//                       a render reset redraws
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -99,6 +103,7 @@ public:
     explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile) {}
     ~WindowedBackend() override
     {
+        SDL_DelEventWatch(&WindowedBackend::Watch, this);
         if (window_) RememberPlace();
         drawer_.ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -111,6 +116,8 @@ public:
         // A phone's Back key reaches the game as SDLK_AC_BACK instead of
         // closing the app.
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // The scene is a 9:16 portrait; a phone must not turn it on its side.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without a display SDL falls back to drawing off-screen, and the
         // game would run with nothing to see. Asked for by name (the tests'
@@ -149,8 +156,10 @@ public:
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
+        SDL_AddEventWatch(&WindowedBackend::Watch, this);
         return drawer_.LoadFont(o.fontFile, error);
     }
+    void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
     {
         // Sound starts once the first picture is on screen.
@@ -198,6 +207,12 @@ public:
                 in.pointer.push_back({t, {e.tfinger.x * PixelWidth(), e.tfinger.y * PixelHeight()}});
                 break;
             }
+            // The textures died with the device's memory: draw them again.
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                drawer_.ReleaseTextures();
+                in.exposed = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowed();
@@ -258,6 +273,22 @@ public:
     }
 
 private:
+    // SDL calls the watch when the event is reported, not when the loop
+    // polls it: a phone may stop the app before the loop gets there. A
+    // finger on the glass when the app leaves will never be lifted for it.
+    static int SDLCALL Watch(void* self, SDL_Event* e)
+    {
+        auto* b = static_cast<WindowedBackend*>(self);
+        if (e->type == SDL_APP_WILLENTERBACKGROUND) {
+            b->finger_ = -1;
+            b->RememberPlace();
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+        } else if (e->type == SDL_APP_TERMINATING) {
+            b->RememberPlace();
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Terminating);
+        }
+        return 1;
+    }
     // --size wins for this run, and is not remembered; otherwise the place
     // the player left the window, if it still lies on a display, or a fit.
     WindowPlace FirstPlace(const BackendOptions& o)
@@ -330,6 +361,7 @@ private:
     MixerAudio audio_;
     const Scene* last_ = nullptr;
     SDL_FingerID finger_ = -1;
+    std::function<void(Lifecycle)> lifecycle_;
     std::string placeFile_;
     RealFileSystem fs_;
     ScreenRect windowed_;

@@ -166,10 +166,26 @@ struct Runtime::Impl {
 Runtime::Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend, Ads* ads)
     : impl_(std::make_unique<Impl>(std::move(options), registry, store, backend, ads))
 {
+    // A phone may end the app without another frame: leaving the screen is
+    // saved as quitting is. A finger down as the app left lifts nowhere.
+    // The backend may outlive this runtime (a restart makes another on it)
+    // or not (a test replaces both), so the handler checks that the runtime
+    // is still there instead of the runtime unhooking it.
+    std::weak_ptr<Runtime*> alive = alive_;
+    backend.OnLifecycle([alive](Lifecycle e) {
+        std::shared_ptr<Runtime*> self = alive.lock();
+        if (!self) return;
+        Runtime& r = **self;
+        r.impl_->pressed = nullptr;
+        r.impl_->dragging = false;
+        r.Quit();
+        if (e == Lifecycle::Terminating) r.quitRequested_ = true;
+    });
 }
 
 Runtime::~Runtime()
 {
+    alive_.reset();
     impl_->StopAudio();
     impl_->Unload();
 }
@@ -177,6 +193,7 @@ Runtime::~Runtime()
 bool Runtime::Start(std::string& error)
 {
     Impl& m = *impl_;
+    quitStepRan_ = false;
     m.StopAudio();
     m.timers.clear();
     m.pressed = nullptr;
@@ -205,6 +222,7 @@ bool Runtime::Frame(double dt)
     Impl& m = *impl_;
     if (!m.loaded.scene) return false;
 
+    quitStepRan_ = false;
     InputFrame in;
     m.backend.PollInput(in);
     if (in.quit) quitRequested_ = true;
@@ -263,7 +281,8 @@ bool Runtime::Frame(double dt)
 
 void Runtime::Quit()
 {
-    if (!impl_->loaded.scene) return;
+    if (!impl_->loaded.scene || quitStepRan_) return;
+    quitStepRan_ = true;
     impl_->store.HoldFlushes();
     for (ControllerSlot& s : impl_->loaded.controllers) s.controller->OnQuit();
     impl_->store.ReleaseFlushes();
