@@ -65,6 +65,7 @@ TEST(WindowPlace, ARememberedWindowMustStillBeWithinReach)
         {{2200, 100, 400, 700}, false},   // on a monitor that is gone
         {{100, -40, 400, 700}, false},    // title bar above the screen
         {{100, 760, 400, 700}, false},    // below it
+        {{0, 0, 1366, 768}, false},       // the screen's size: left over from fullscreen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);

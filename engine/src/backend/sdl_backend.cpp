@@ -332,17 +332,31 @@ private:
         if (on) NoteWindowed();
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
         fullscreen_ = on;
+        // Without a window manager to put it back, the window would keep
+        // the screen's size.
+        if (!on) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
         RememberPlace();
     }
     // The size and place to come back to: the window's own, never the
-    // screen it fills when fullscreen or maximised.
+    // screen it fills when fullscreen or maximised. Resize events still
+    // arriving from a fullscreen just left carry the screen's size: a window
+    // as big as its display is not remembered either.
     void NoteWindowed()
     {
         if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
                                                             SDL_WINDOW_MINIMIZED)))
             return;
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        ScreenRect now;
+        SDL_GetWindowPosition(window_, &now.x, &now.y);
+        SDL_GetWindowSize(window_, &now.w, &now.h);
+        SDL_Rect display;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0 && now.w >= display.w && now.h >= display.h)
+            return;
+        windowed_ = now;
     }
     void RememberPlace()
     {

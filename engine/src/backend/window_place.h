@@ -23,8 +23,8 @@ struct WindowPlace {
 ScreenRect FitToDisplay(const ScreenRect& usable);
 
 // Whether enough of the window's title strip lies on one of the displays
-// for the player to grab it: a monitor unplugged since must not leave the
-// window out of reach.
+// for the player to grab it, and the window is no bigger than that display:
+// a monitor unplugged since must not leave the window out of reach.
 bool Reachable(const ScreenRect& window, const std::vector<ScreenRect>& displays);
 
 // The settings file: "key value" lines. Anything missing, unknown or out of
