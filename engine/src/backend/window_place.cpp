@@ -43,7 +43,7 @@ bool Reachable(const ScreenRect& window, const std::vector<ScreenRect>& displays
     for (const ScreenRect& d : displays) {
         int left = std::max(window.x, d.x), right = std::min(window.x + window.w, d.x + d.w);
         bool topOnIt = window.y >= d.y && window.y < d.y + d.h - kGrip / 2;
-        if (right - left >= kGrip && topOnIt && window.w <= d.w && window.h <= d.h) return true;
+        if (right - left >= kGrip && topOnIt && window.w < d.w && window.h < d.h) return true;
     }
     return false;
 }

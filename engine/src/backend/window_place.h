@@ -23,7 +23,7 @@ struct WindowPlace {
 ScreenRect FitToDisplay(const ScreenRect& usable);
 
 // Whether enough of the window's title strip lies on one of the displays
-// for the player to grab it, and the window is no bigger than that display:
+// for the player to grab it, and the window is smaller than that display:
 // a monitor unplugged since must not leave the window out of reach.
 bool Reachable(const ScreenRect& window, const std::vector<ScreenRect>& displays);
 
