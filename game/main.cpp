@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     info.version = ESCAPE_VERSION;
     info.organisation = "nine-rooms";
     info.defaultGameDir = ESCAPE_DATA_DIR;
+    info.installedGameDir = ESCAPE_INSTALLED_DATA_DIR;
+    info.iconFile = "pictures/ui/app_icon.svg";
     info.title = "九つの部屋からの脱出";
     info.saveRanges = SaveRanges();
     return engine::Run(argc, argv, registry, info);

@@ -41,6 +41,7 @@
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 #include "shell/ScreenShot.h"
+#include "shell/SettingsKeeper.h"
 #include "shell/TittleContoller.h"
 
 void RegisterControllers(engine::Registry& r)
@@ -49,6 +50,7 @@ void RegisterControllers(engine::Registry& r)
     r.Add<TittleContoller>("TittleContoller");
     r.Add<SEController>("SEController");
     r.Add<ScreenShot>("ScreenShot");
+    r.Add<SettingsKeeper>("SettingsKeeper");
     r.Add<ItemController>("ItemController");
     r.Add<RoomChanges>("RoomChanges");
     r.Add<FadeController>("FadeController");

@@ -27,6 +27,8 @@ const char* KeyName(ProgressKey key)
     case ProgressKey::LeftEar: return "LeftEar";
     case ProgressKey::RightEar: return "RightEar";
     case ProgressKey::ResetFlag: return "ResetFlag";
+    case ProgressKey::MusicVolume: return "MusicVolume";
+    case ProgressKey::EffectsVolume: return "EffectsVolume";
     }
     return "?";
 }
@@ -59,6 +61,9 @@ engine::ValueRange KeyRange(ProgressKey key)
     case ProgressKey::CrossPaperSave:
     case ProgressKey::CrossArrowSave:
     case ProgressKey::CatSave: return {0, 2};
+    // Volumes: 1 + the slider's position in thousandths; 0 never set.
+    case ProgressKey::MusicVolume:
+    case ProgressKey::EffectsVolume: return {0, 1001};
     }
     return {0, 0};
 }
@@ -66,7 +71,8 @@ engine::ValueRange KeyRange(ProgressKey key)
 engine::SalvageRanges SaveRanges()
 {
     engine::SalvageRanges ranges;
-    for (int k = 0; k <= int(ProgressKey::ResetFlag); ++k) ranges[KeyName(ProgressKey(k))] = KeyRange(ProgressKey(k));
+    for (int k = 0; k <= int(kLastProgressKey); ++k)
+        ranges[KeyName(ProgressKey(k))] = KeyRange(ProgressKey(k));
     return ranges;
 }
 

@@ -29,7 +29,15 @@ enum class ProgressKey {
     LeftEar,     // room 5: an earring hangs on the bust's left ear
     RightEar,    // room 5: ... and on its right
     ResetFlag,   // the title may start the new game it has just wiped for
+    // The player's settings, not progress: a new game leaves them alone.
+    // 1 + the slider's position in thousandths, so that 0, a key never
+    // written, is told apart from a slider pulled all the way down.
+    MusicVolume,
+    EffectsVolume,
 };
+
+// The last key: a loop over every key runs from 0 to this one.
+inline constexpr ProgressKey kLastProgressKey = ProgressKey::EffectsVolume;
 
 // The name the key is saved under ("KnifeSave").
 const char* KeyName(ProgressKey key);

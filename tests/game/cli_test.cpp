@@ -319,6 +319,18 @@ TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
     }
 }
 
+// A window with no screen to show it on would play to nobody.
+TEST_F(CliTest, WithoutADisplayTheGameSaysSoInsteadOfPlayingInvisibly)
+{
+    Result r = Run("--frames 2 --data-dir " + saves.Path(),
+                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("no display: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; use --headless for scripted play"), std::string::npos) << r.err;
+    Result headless = Run(Headless("tap Title/Continue\n"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(headless.status, 0) << headless.err;
+}
+
 TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");
@@ -330,6 +342,19 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
     EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
     EXPECT_EQ(Run("--frobnicate").status, 2);
     EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliTest, WithoutItsDataTheGameNamesGameDir)
+{
+    TempDir empty;
+    Result r = Run(Headless("wait 1\n") + " --game-dir " + empty.Path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--game-dir"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(empty.Path()), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -79,7 +79,10 @@ TEST_F(ExitDoorTest, WalkingOutFadesToWhiteThenShowsTheEnding)
     EXPECT_TRUE(Shown("Ending"));
     EXPECT_FALSE(Shown("Play/UI/MenuButton")) << "no menu during the ending";
     EXPECT_FALSE(TryTap("Play/UI/LeftButton").ok) << "the white veil covers the rooms";
-    Frames(99);
+    runtime->InjectKey(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Shown("Menu")) << "the back key opens no menu over the ending";
+    Frames(98);
     EXPECT_FALSE(Shown("Ending/ClearText1"));
     EXPECT_FALSE(Shown("Ending/GoTitle"));
     Frames(1);  // the 101st fade frame

@@ -106,3 +106,36 @@ TEST_F(MenuTest, BackToTheTitleFromAnyViewContinuesOnAWallWithItsTurnButtons)
 }
 
 }  // namespace
+
+// One back action (Esc, a phone's Back, the mouse's back button): it closes
+// the topmost view the player can reach, and with none to close it opens
+// the menu; on the title it does nothing.
+TEST_F(MenuTest, TheBackKeyClosesTheTopViewOrElseOpensTheMenu)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> taps;  // from the title
+        std::vector<const char*> shownAfter;
+        std::vector<const char*> hiddenAfter;
+    };
+    const Case cases[] = {
+        {"the title", {}, {"Title"}, {"Menu", "Play/UI"}},
+        {"a room's plain view", {"Title/Continue"}, {"Menu", "Play/Rooms/Room1/Wall"}, {}},
+        {"a close-up", {"Title/Continue", "Play/Rooms/Room1/Wall/DoorSpot"}, {"Play/Rooms/Room1/Wall"},
+         {"Menu", "Play/Rooms/Room1/DoorPanel"}},
+        {"the menu", {"Title/Continue", "Play/UI/MenuButton"}, {"Play/Rooms/Room1/Wall"}, {"Menu"}},
+        {"settings over the menu", {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/Settings"}, {"Menu"},
+         {"Settings"}},
+        {"the new-game question", {"Title/NewGame"}, {"Title"}, {"Menu", "Title/ResetPanel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Open();
+        for (const char* t : c.taps) Tap(t);
+        runtime->InjectKey(engine::Key::Escape);
+        Frames(1);
+        for (const char* p : c.shownAfter) EXPECT_TRUE(Shown(p)) << p;
+        for (const char* p : c.hiddenAfter) EXPECT_FALSE(Shown(p)) << p;
+    }
+}

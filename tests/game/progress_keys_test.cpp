@@ -27,7 +27,7 @@ TEST(ProgressKeys, ControllersReachTheStoreOnlyThroughTheKeyTable)
 TEST(ProgressKeys, EveryKeyHasItsOwnName)
 {
     std::set<std::string> names;
-    for (int k = 0; k <= int(ProgressKey::ResetFlag); ++k) {
+    for (int k = 0; k <= int(kLastProgressKey); ++k) {
         std::string name = KeyName(ProgressKey(k));
         EXPECT_NE(name, "?") << k;
         EXPECT_TRUE(names.insert(name).second) << name << " twice";

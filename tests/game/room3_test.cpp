@@ -411,6 +411,10 @@ TEST_F(Room3Test, TheOpenDoorLeadsIntoTheSecondRingOnTheSecondTap)
     runtime->InjectKey(engine::Key::Escape);
     Frames(1);
     EXPECT_TRUE(Shown("Play/Rooms/Room5")) << "no back control of room 3 is left to press";
+    EXPECT_TRUE(Shown("Menu")) << "so the back key opens the menu";
+    runtime->InjectKey(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Shown("Menu"));
     Tap("Play/UI/RightButtonK");
     EXPECT_TRUE(Shown("Play/Rooms/Room6"));
     Tap("Play/UI/LeftButtonK");

@@ -81,3 +81,53 @@ TEST_F(SoundTest, ANewGameBringsTheScenesVolumesBack)
 }
 
 }  // namespace
+
+namespace {
+
+// The volumes are the player's: kept across restarts, kills and new games,
+// written once each time a slider is let go.
+TEST_F(SoundTest, VolumesAreKeptFromWhereThePlayerLetGoOfTheSliders)
+{
+    struct Case {
+        const char* what;
+        float effects, music;  // where the sliders are let go
+    };
+    const Case cases[] = {
+        {"turned down", 0.25f, 0.75f},
+        {"effects silenced", 0.0f, 0.5f},  // a muted slider is not mistaken for an unsaved one
+        {"both up full", 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Open();
+        Continue();
+        Tap("Play/UI/MenuButton");
+        Tap("Menu/Card/Settings");
+        uint64_t writes = store->Writes();
+        TapSlider("Settings/Panel/EffectsSlider", c.effects);
+        EXPECT_EQ(store->Writes(), writes + 1) << "one save for letting go of a slider";
+        TapSlider("Settings/Panel/MusicSlider", c.music);
+
+        for (const char* how : {"restart", "kill", "new game"}) {
+            SCOPED_TRACE(how);
+            if (std::string(how) == "restart") Restart();
+            if (std::string(how) == "kill") KillAndReopen();
+            if (std::string(how) == "new game") {
+                Saved({{"KnifeSave", 1}});
+                Open();
+                Tap("Title/NewGame");
+                Tap("Title/ResetPanel/Dialog/Yes");
+                ASSERT_EQ(store->GetInt("KnifeSave"), 0) << "the new game did wipe the progress";
+            }
+            Frames(1);
+            auto& se = Controller<SEController>("SEController");
+            EXPECT_NEAR(se.sliderSE->NormalizedValue(), c.effects, 0.01f);
+            EXPECT_NEAR(se.sliderBGM->NormalizedValue(), c.music, 0.01f);
+            EXPECT_NEAR(se.audioSource->Volume(), c.effects, 0.01f);
+            EXPECT_NEAR(se.audioBGM->Volume(), c.music, 0.01f);
+        }
+    }
+}
+
+}  // namespace

@@ -3,9 +3,11 @@
 // where pixels, input and sound come from and go to.
 //
 //   windowed   a resizable window, mouse and touch taps (each counted once),
-//              the Space key, SDL_mixer audio, real time
+//              the Space key, SDL_mixer audio, real time; F11 and Alt+Enter
+//              switch fullscreen
 //   headless   software rendering into an image of a fixed size, no audio
 //              device (plays are recorded), taps injected by the host
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ struct PointerEvent {
 struct InputFrame {
     std::vector<PointerEvent> pointer;
     bool space = false;
-    bool back = false;  // Esc, or a phone's Back key
+    bool back = false;  // Esc, a phone's Back key, the mouse's back button
     bool quit = false;
     bool exposed = false;  // the window needs drawing again (resized, uncovered)
 };
@@ -39,9 +41,17 @@ struct PlayRecord {
     bool loop;
 };
 
+// What a phone's system tells the app about its life, as it happens: the
+// app is about to leave the screen (it may never come back), or is ending.
+enum class Lifecycle { Background, Terminating };
+
 class Backend {
 public:
     virtual ~Backend() = default;
+    // Called the moment the platform reports it, which on a phone may be
+    // the last chance to save; nullptr stops the calls. The headless
+    // backend never calls it.
+    virtual void OnLifecycle(std::function<void(Lifecycle)> handler) { (void)handler; }
     virtual void PollInput(InputFrame& in) = 0;
     // Pixel size of the drawing surface.
     virtual int PixelWidth() const = 0;
@@ -75,7 +85,19 @@ struct BackendOptions {
     // nothing from a GPU context, which costs tens of megabytes and a tenth
     // of a second at start-up.
     bool gpu = false;
+    // The window. Without a size of its own it opens where the player left it
+    // (placeFile, beside the saves), or fitted to the display the first time;
+    // placeFile empty: nothing is remembered.
+    bool sizeGiven = false;
+    bool fullscreen = false;
+    std::string placeFile;
+    // The window's icon, a picture relative to gameDir; empty: none.
+    std::string iconFile;
 };
+
+// The folder the program was started from ("" when unknown), for finding
+// the game's data beside an installed binary.
+std::string ProgramDir();
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error);

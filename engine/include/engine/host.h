@@ -12,7 +12,12 @@ struct GameInfo {
     std::string name;            // program name in messages and --help
     std::string version;
     std::string organisation;    // names the per-user data folder
-    std::string defaultGameDir;  // where the built game's data lies
+    // Where the game's data is looked for without --game-dir, after
+    // ../share/<name> beside the program: the source tree of a build, then
+    // the folder it installs into.
+    std::string defaultGameDir;
+    std::string installedGameDir;
+    std::string iconFile;        // the window's icon, inside the game's data
     std::string title;           // window title
     SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
 };

@@ -146,6 +146,10 @@ public:
     // The view's way back (a close-up's back arrow, a panel's close): what
     // the back key presses, and what closing every view presses in turn.
     bool back = false;
+    // What the back key presses when no back control can be reached (the
+    // menu button, in a room's plain view). Not a way back: closing views
+    // never presses it.
+    bool backFallback = false;
 
 private:
     bool enabled_ = true;
@@ -179,6 +183,10 @@ public:
     Watched<Color> track{this, {0.85f, 0.86f, 0.87f, 1}};
     Watched<Color> fill{this, {0.247f, 0.561f, 0.545f, 1}};
     Watched<Sprite> knob{this, {}};
+    // Run in order when the player lets go of the knob (the scene's
+    // "onRelease", written as a button's onTap): one save per drag, not one
+    // per step of it.
+    std::vector<Button::Binding> onRelease;
 
 private:
     float value_ = 1;

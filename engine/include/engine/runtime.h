@@ -47,7 +47,9 @@ public:
     // passes, then drawing if anything on screen changed, then a pending
     // scene reload. Returns false once the app should close.
     bool Frame(double dt);
-    // The application is closing: every controller's quit step.
+    // The application is closing: every controller's quit step. It runs once
+    // however often it is asked for between two frames (the phone sent the
+    // app to the background, then the host closed it).
     void Quit();
 
     bool QuitRequested() const { return quitRequested_; }
@@ -86,7 +88,9 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Runtime*> alive_ = std::make_shared<Runtime*>(this);
     bool quitRequested_ = false;
+    bool quitStepRan_ = false;
     int fps_ = 60;
     double time_ = 0;
     uint64_t frames_ = 0;

@@ -6,10 +6,16 @@
 //   taps                mouse (left) and touch,       injected by the host
 //                       once each; no synthetic
 //                       mouse events from touch
-//   keys                Space                         injected by the host
+//   keys                Space; F11, Alt+Enter         injected by the host
+//                       (fullscreen); back: Esc,
+//                       a phone's Back, mouse X1
 //   sound               SDL_mixer, opened lazily      recorded only
 //   time                real clock                    the host's fixed step
 //   quit                window close, app terminate   end of the script
+//   lifecycle           going to the background or    -
+//                       terminating saves at once
+//                       (the runtime's quit step);
+//                       a render reset redraws
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -17,7 +23,9 @@
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
+#include "backend/window_place.h"
 #include "engine/backend.h"
+#include "engine/file_system.h"
 
 namespace engine {
 namespace {
@@ -92,9 +100,11 @@ private:
 
 class WindowedBackend final : public SdlBackendBase {
 public:
-    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_) {}
+    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile) {}
     ~WindowedBackend() override
     {
+        SDL_DelEventWatch(&WindowedBackend::Watch, this);
+        if (window_) RememberPlace();
         drawer_.ReleaseTextures();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -103,25 +113,53 @@ public:
     {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // A phone's Back key reaches the game as SDLK_AC_BACK instead of
+        // closing the app.
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        // The scene is a 9:16 portrait; a phone must not turn it on its side.
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Without a display SDL falls back to drawing off-screen, and the
+        // game would run with nothing to see. Asked for by name (the tests'
+        // dummy driver), that is what the caller wants.
+        auto set = [](const char* name) {
+            const char* v = SDL_getenv(name);
+            return v && *v;
+        };
+        const bool unattended = !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
+        const char* noDisplay = "no display: there is no screen to open the window on (DISPLAY and "
+                                "WAYLAND_DISPLAY are unset); use --headless for scripted play";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
+            error = unattended ? std::string(noDisplay) : std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (unattended && (driver == "offscreen" || driver == "dummy")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            error = noDisplay;
+            return false;
+        }
+        WindowPlace place = FirstPlace(o);
+        windowed_ = place.rect;
+        fullscreen_ = place.fullscreen;
+        window_ = SDL_CreateWindow(o.title.c_str(), place.rect.x, place.rect.y, place.rect.w, place.rect.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
+        SDL_AddEventWatch(&WindowedBackend::Watch, this);
         return drawer_.LoadFont(o.fontFile, error);
     }
+    void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
     {
         // Sound starts once the first picture is on screen.
@@ -133,11 +171,21 @@ public:
             case SDL_APP_TERMINATING: in.quit = true; break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_SPACE && !e.key.repeat) in.space = true;
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                                      (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    SetFullscreen(!fullscreen_);
+                    in.exposed = true;
+                }
                 if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
                     in.back = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // The mouse's back button is the back key, on its press.
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_X1) {
+                    if (e.type == SDL_MOUSEBUTTONDOWN) in.back = true;
+                    break;
+                }
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 in.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                                       WindowToPixels(e.button.x, e.button.y)});
@@ -159,7 +207,15 @@ public:
                 in.pointer.push_back({t, {e.tfinger.x * PixelWidth(), e.tfinger.y * PixelHeight()}});
                 break;
             }
+            // The textures died with the device's memory: draw them again.
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                drawer_.ReleaseTextures();
+                in.exposed = true;
+                break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    NoteWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED)
                     in.exposed = true;
@@ -217,6 +273,97 @@ public:
     }
 
 private:
+    // SDL calls the watch when the event is reported, not when the loop
+    // polls it: a phone may stop the app before the loop gets there. A
+    // finger on the glass when the app leaves will never be lifted for it.
+    static int SDLCALL Watch(void* self, SDL_Event* e)
+    {
+        auto* b = static_cast<WindowedBackend*>(self);
+        if (e->type == SDL_APP_WILLENTERBACKGROUND) {
+            b->finger_ = -1;
+            b->RememberPlace();
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+        } else if (e->type == SDL_APP_TERMINATING) {
+            b->RememberPlace();
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Terminating);
+        }
+        return 1;
+    }
+    // --size wins for this run, and is not remembered; otherwise the place
+    // the player left the window, if it still lies on a display, or a fit.
+    WindowPlace FirstPlace(const BackendOptions& o)
+    {
+        std::vector<ScreenRect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect r;
+            if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        WindowPlace place;
+        if (o.sizeGiven) {
+            placeFile_.clear();
+            place.rect = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), o.width, o.height};
+        } else if (auto kept = placeFile_.empty() ? std::nullopt : LoadPlace(placeFile_, fs_);
+                   kept && Reachable(kept->rect, displays)) {
+            place = *kept;
+        } else if (!displays.empty()) {
+            place.rect = FitToDisplay(displays.front());
+        } else {
+            place.rect = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), o.width, o.height};
+        }
+        if (o.fullscreen) place.fullscreen = true;
+        return place;
+    }
+    // Rasterised at start from the game's own picture; a missing icon is
+    // no reason not to play.
+    void SetIcon(const std::string& file)
+    {
+        std::string data, err;
+        if (!files_.Read(file, 1u << 20, data, err)) return;
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
+        SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
+        SDL_RWclose(rw);
+        if (!icon) return;
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    void SetFullscreen(bool on)
+    {
+        if (!on == !fullscreen_) return;
+        if (on) NoteWindowed();
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+        fullscreen_ = on;
+        // Without a window manager to put it back, the window would keep
+        // the screen's size.
+        if (!on) {
+            SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        }
+        RememberPlace();
+    }
+    // The size and place to come back to: the window's own, never the
+    // screen it fills when fullscreen or maximised. Resize events still
+    // arriving from a fullscreen just left carry the screen's size: a window
+    // as big as its display is not remembered either.
+    void NoteWindowed()
+    {
+        if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
+                                                            SDL_WINDOW_MINIMIZED)))
+            return;
+        ScreenRect now;
+        SDL_GetWindowPosition(window_, &now.x, &now.y);
+        SDL_GetWindowSize(window_, &now.w, &now.h);
+        SDL_Rect display;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0 && now.w >= display.w && now.h >= display.h)
+            return;
+        windowed_ = now;
+    }
+    void RememberPlace()
+    {
+        if (placeFile_.empty()) return;
+        NoteWindowed();
+        SavePlace(placeFile_, {windowed_, fullscreen_}, fs_);
+    }
     Vec2 WindowToPixels(int x, int y) const
     {
         int ww = 1, wh = 1;
@@ -228,9 +375,23 @@ private:
     MixerAudio audio_;
     const Scene* last_ = nullptr;
     SDL_FingerID finger_ = -1;
+    std::function<void(Lifecycle)> lifecycle_;
+    std::string placeFile_;
+    RealFileSystem fs_;
+    ScreenRect windowed_;
+    bool fullscreen_ = false;
 };
 
 }  // namespace
+
+std::string ProgramDir()
+{
+    char* p = SDL_GetBasePath();
+    if (!p) return {};
+    std::string s = p;
+    SDL_free(p);
+    return s;
+}
 
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error)
 {

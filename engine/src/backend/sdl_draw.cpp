@@ -533,7 +533,8 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     screenBytes_ = size_t(pw) * size_t(ph) * 4;
     View view = MakeView(pw, ph);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    auto channel = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
+    SDL_SetRenderDrawColor(r, channel(scene.letterbox.r), channel(scene.letterbox.g), channel(scene.letterbox.b), 255);
     SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderClear(r);
     SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),

@@ -56,7 +56,8 @@ constexpr double kHeadlessStep = 1.0 / 20;
 struct Options {
     bool headless = false;
     std::string play, shots = ".", dataDir, gameDir;
-    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false;
+    bool gameDirGiven = false;
+    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
@@ -76,8 +77,10 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --shots DIR        where 'shot' lines save pictures (default: .)\n"
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
-                 "                     (default: %s)\n"
-                 "  --size WxH         window or image size in pixels (default 540x960; headless 1080x1920)\n"
+                 "                     (default: ../share/%s beside the program, %s or %s)\n"
+                 "  --size WxH         window or image size in pixels, not remembered (default: the\n"
+                 "                     window's last size, at first fitted to the screen; headless 1080x1920)\n"
+                 "  --fullscreen       start fullscreen (F11 or Alt+Enter switches; remembered)\n"
                  "  --frames N         quit after N frames\n"
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
@@ -92,13 +95,12 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --verbose          debug log lines on the terminal\n"
                  "  --help             this list\n"
                  "  --version          the version\n",
-                 info.name.c_str(), info.defaultGameDir.c_str());
+                 info.name.c_str(), info.name.c_str(), info.defaultGameDir.c_str(), info.installedGameDir.c_str());
 }
 
 std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& status)
 {
     Options o;
-    o.gameDir = info.defaultGameDir;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* flag) -> std::optional<std::string> {
@@ -129,6 +131,8 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             o.timing = true;
         } else if (a == "--gpu") {
             o.gpu = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
                    a == "--frames" || a == "--kill-after-save" || a == "--ads") {
             if (!(v = value(a.c_str()))) {
@@ -138,7 +142,10 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--play") o.play = *v;
             if (a == "--shots") o.shots = *v;
             if (a == "--data-dir") o.dataDir = *v;
-            if (a == "--game-dir") o.gameDir = *v;
+            if (a == "--game-dir") {
+                o.gameDir = *v;
+                o.gameDirGiven = true;
+            }
             if (a == "--ads") {
                 StandInMode mode;
                 if (!ParseStandInMode(*v, mode)) {
@@ -193,6 +200,34 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         o.height = 1920;
     }
     return o;
+}
+
+bool HoldsGame(const std::string& dir)
+{
+    std::error_code ec;
+    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "scene.json", ec);
+}
+
+// The game's data: --game-dir, or beside the program when installed or
+// unpacked anywhere, or the build's source tree, or where it installs.
+std::string FindGameDir(const Options& o, const GameInfo& info, std::string& error)
+{
+    if (o.gameDirGiven) {
+        if (HoldsGame(o.gameDir)) return o.gameDir;
+        error = "no game data in " + o.gameDir + " (--game-dir): it holds no scene.json";
+        return {};
+    }
+    std::vector<std::string> tried;
+    if (std::string bin = ProgramDir(); !bin.empty()) tried.push_back(bin + "../share/" + info.name);
+    tried.push_back(info.defaultGameDir);
+    tried.push_back(info.installedGameDir);
+    std::string list;
+    for (const std::string& d : tried) {
+        if (HoldsGame(d)) return std::filesystem::path(d).lexically_normal().string();
+        if (!d.empty()) list += (list.empty() ? "" : ", ") + d;
+    }
+    error = "cannot find the game's data (looked in " + list + "); name its folder with --game-dir DIR";
+    return {};
 }
 
 double MillisSinceStart()
@@ -454,14 +489,23 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
             return 1;
         }
     }
+    std::string error;
+    o.gameDir = FindGameDir(o, info, error);
+    if (o.gameDir.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        return 1;
+    }
     BackendOptions bo;
     bo.gameDir = o.gameDir;
+    bo.iconFile = info.iconFile;
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
     bo.gpu = o.gpu;
     bo.cacheDir = o.dataDir + "/raster-cache";
-    std::string error;
+    bo.sizeGiven = o.sizeGiven;
+    bo.fullscreen = o.fullscreen;
+    bo.placeFile = o.dataDir + "/window.txt";
     std::unique_ptr<Backend> backend =
         o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);
     if (o.timing) std::printf("backend ready %.1f ms after start\n", MillisSinceStart());

@@ -95,21 +95,28 @@ const Object* TapOwner(const Object* hit)
     return nullptr;
 }
 
-static void FindBack(const Object& o, const Scene* scene, const Button*& top)
+static void FindBack(const Object& o, const Scene* scene, const Button*& top, bool Button::*mark)
 {
     if (!o.IsShown()) return;
-    if (const Button* b = o.button(); b && b->back && b->IsEnabled()) {
+    if (const Button* b = o.button(); b && b->*mark && b->IsEnabled()) {
         bool reachable = !scene || TapOwner(HitTest(*scene, WorldTransform(o).Apply({0, 0}))) == &o;
         if (reachable) top = b;
     }
-    for (const auto& c : o.Children()) FindBack(*c, scene, top);
+    for (const auto& c : o.Children()) FindBack(*c, scene, top, mark);
 }
 
 const Button* TopBackControl(const Object& within, const Scene* reachableIn)
 {
     if (!within.IsShownInTree()) return nullptr;
     const Button* top = nullptr;
-    FindBack(within, reachableIn, top);
+    FindBack(within, reachableIn, top, &Button::back);
+    return top;
+}
+
+const Button* BackFallback(const Scene& scene)
+{
+    const Button* top = nullptr;
+    FindBack(scene.Root(), &scene, top, &Button::backFallback);
     return top;
 }
 

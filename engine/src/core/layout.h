@@ -43,5 +43,8 @@ const Object* TapOwner(const Object* hit);
 // inside `within`. With `reachableIn`, only one that a tap at its centre
 // would reach in that scene counts; without, covered ones count too.
 const Button* TopBackControl(const Object& within, const Scene* reachableIn);
+// The topmost shown, enabled button marked as the back key's fallback that a
+// tap at its centre would reach; nullptr when none can be.
+const Button* BackFallback(const Scene& scene);
 
 }  // namespace engine

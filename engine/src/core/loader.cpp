@@ -3,7 +3,8 @@
 // The scene is an index file listing part files, each a JSON document with
 // comments:
 //
-//   index:  { "files": [ "shell.json", "rooms/room1.json", ... ] }
+//   index:  { "files": [ "shell.json", "rooms/room1.json", ... ],
+//             "letterbox": "#RRGGBB" }   the bars around the screen, default black
 //   part:   { "parent":      "Play/Rooms",             optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
 //             "templates":   { "closeUp": OBJECT, ... },
@@ -23,11 +24,13 @@
 //             "button":  { "enabled": true, "back": false, "onTap": ["Controller.Op",
 //                          "show PATH", "hide PATH", "close PATH", ...] },
 //                          run in order; "back": the view's way back, which
-//                          the back key presses; "close PATH" presses the back
-//                          controls shown inside PATH until none is left
+//                          the back key presses; "back": "fallback": what the
+//                          back key presses when no way back can be reached;
+//                          "close PATH" presses the back controls shown inside
+//                          PATH until none is left
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
 //             "slider":  { "min": 0, "max": 1, "value": 1, "track": ..., "fill": ...,
-//                          "knob": SPRITE },
+//                          "knob": SPRITE, "onRelease": [calls as onTap] },
 //             "audio":   { "volume": 1, "pitch": 1, "loop": "sounds/x.wav",
 //                          "playOnStart": false },
 //             "children": [ OBJECT or USE, ... ] }
@@ -189,8 +192,9 @@ private:
     std::deque<Value> expanded_;  // the bodies built so far; buttons point into them
     size_t expandedSize_ = 0;
 
+    // A button's onTap or a slider's onRelease, bound once every controller exists.
     struct PendingButton {
-        Button* button;
+        std::vector<Button::Binding>* calls;
         const Value* onTap;
         std::string file;
         const Object* base;
@@ -581,10 +585,17 @@ void Loader::BuildComponents(const Value& v, Object& o)
         CheckKeys(*c, {"enabled", "back", "onTap"}, "\"button\"");
         Button& b = o.AddButton();
         if (const Value* s = c->Find("enabled")) b.SetEnabled(Boolean(*s, "\"enabled\""));
-        if (const Value* s = c->Find("back")) b.back = Boolean(*s, "\"back\"");
+        if (const Value* s = c->Find("back")) {
+            if (s->kind == Value::Kind::String && s->string == "fallback")
+                b.backFallback = true;
+            else if (s->kind == Value::Kind::String)
+                Fail(s->line, "\"back\" is true, false or \"fallback\", not '" + s->string + "'");
+            else
+                b.back = Boolean(*s, "\"back\"");
+        }
         if (const Value* s = c->Find("onTap")) {
             Expect(*s, Value::Kind::Array, "\"onTap\"");
-            buttons_.push_back({&b, s, file_, base_, expanding_});
+            buttons_.push_back({&b.bindings, s, file_, base_, expanding_});
         }
     }
     if (const Value* c = v.Find("outline")) {
@@ -597,7 +608,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
     }
     if (const Value* c = v.Find("slider")) {
         Expect(*c, Value::Kind::Object, "\"slider\"");
-        CheckKeys(*c, {"min", "max", "value", "track", "fill", "knob"}, "\"slider\"");
+        CheckKeys(*c, {"min", "max", "value", "track", "fill", "knob", "onRelease"}, "\"slider\"");
         Slider& sl = o.AddSlider();
         if (const Value* s = c->Find("min")) sl.min = Number(*s, "slider min", -1e6, 1e6);
         if (const Value* s = c->Find("max")) sl.max = Number(*s, "slider max", -1e6, 1e6);
@@ -611,6 +622,10 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("track")) sl.track = ParseColor(*s, "slider track");
         if (const Value* s = c->Find("fill")) sl.fill = ParseColor(*s, "slider fill");
         if (const Value* s = c->Find("knob")) sl.knob = ParseSprite(*s, "slider knob");
+        if (const Value* s = c->Find("onRelease")) {
+            Expect(*s, Value::Kind::Array, "\"onRelease\"");
+            buttons_.push_back({&sl.onRelease, s, file_, base_, expanding_});
+        }
     }
     if (const Value* c = v.Find("audio")) {
         Expect(*c, Value::Kind::Object, "\"audio\"");
@@ -854,7 +869,7 @@ void Loader::BindButtons(LoadedScene& out)
         file_ = pb.file;
         base_ = pb.base;
         expanding_ = pb.expanding;
-        for (const Value& item : pb.onTap->items) pb.button->bindings.push_back(ParseCall(item, out));
+        for (const Value& item : pb.onTap->items) pb.calls->push_back(ParseCall(item, out));
     }
     expanding_.clear();
 }
@@ -862,7 +877,7 @@ void Loader::BindButtons(LoadedScene& out)
 void Loader::Run(const std::string& indexFile, LoadedScene& out)
 {
     Part index = ReadPart(indexFile);
-    CheckKeys(index.doc, {"files"}, "the scene index");
+    CheckKeys(index.doc, {"files", "letterbox"}, "the scene index");
     const Value* list = index.doc.Find("files");
     if (!list) Fail(index.doc.line, "the scene index has no \"files\" list");
     Expect(*list, Value::Kind::Array, "\"files\"");
@@ -883,6 +898,10 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     }
     out.scene = std::make_unique<Scene>();
     out.scene->audio = audio_;
+    if (const Value* bars = index.doc.Find("letterbox")) {
+        file_ = indexFile;
+        out.scene->letterbox = ParseColor(*bars, "\"letterbox\"");
+    }
     scene_ = out.scene.get();
     for (Part& p : parts_) {
         file_ = p.file;

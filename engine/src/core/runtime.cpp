@@ -139,7 +139,10 @@ struct Runtime::Impl {
             pressed = nullptr;
             if (dragging) {
                 dragging = false;
-                if (was) DragTo(*was, ref);
+                if (was) {
+                    DragTo(*was, ref);
+                    for (const Button::Binding& c : was->slider()->onRelease) c.run();
+                }
                 break;
             }
             // A tap counts once, on release over the object that was pressed.
@@ -163,10 +166,26 @@ struct Runtime::Impl {
 Runtime::Runtime(RuntimeOptions options, const Registry& registry, Store& store, Backend& backend, Ads* ads)
     : impl_(std::make_unique<Impl>(std::move(options), registry, store, backend, ads))
 {
+    // A phone may end the app without another frame: leaving the screen is
+    // saved as quitting is. A finger down as the app left lifts nowhere.
+    // The backend may outlive this runtime (a restart makes another on it)
+    // or not (a test replaces both), so the handler checks that the runtime
+    // is still there instead of the runtime unhooking it.
+    std::weak_ptr<Runtime*> alive = alive_;
+    backend.OnLifecycle([alive](Lifecycle e) {
+        std::shared_ptr<Runtime*> self = alive.lock();
+        if (!self) return;
+        Runtime& r = **self;
+        r.impl_->pressed = nullptr;
+        r.impl_->dragging = false;
+        r.Quit();
+        if (e == Lifecycle::Terminating) r.quitRequested_ = true;
+    });
 }
 
 Runtime::~Runtime()
 {
+    alive_.reset();
     impl_->StopAudio();
     impl_->Unload();
 }
@@ -174,6 +193,7 @@ Runtime::~Runtime()
 bool Runtime::Start(std::string& error)
 {
     Impl& m = *impl_;
+    quitStepRan_ = false;
     m.StopAudio();
     m.timers.clear();
     m.pressed = nullptr;
@@ -202,6 +222,7 @@ bool Runtime::Frame(double dt)
     Impl& m = *impl_;
     if (!m.loaded.scene) return false;
 
+    quitStepRan_ = false;
     InputFrame in;
     m.backend.PollInput(in);
     if (in.quit) quitRequested_ = true;
@@ -262,7 +283,8 @@ bool Runtime::Frame(double dt)
 
 void Runtime::Quit()
 {
-    if (!impl_->loaded.scene) return;
+    if (!impl_->loaded.scene || quitStepRan_) return;
+    quitStepRan_ = true;
     impl_->store.HoldFlushes();
     for (ControllerSlot& s : impl_->loaded.controllers) s.controller->OnQuit();
     impl_->store.ReleaseFlushes();
@@ -271,11 +293,16 @@ void Runtime::Quit()
 // The back key does what the back control the player can see does: the
 // topmost one that a tap at its centre would reach (so the menu's close
 // wins over the close-up's back under it, and nothing under the title
-// reacts).
+// reacts). With none in reach it presses the scene's fallback, if that can
+// be reached: the title and the ending cover it, so there the key does
+// nothing.
 void Runtime::PressBack()
 {
     const Scene& scene = *impl_->loaded.scene;
-    if (const Button* b = TopBackControl(scene.Root(), &scene)) b->Tap();
+    if (const Button* b = TopBackControl(scene.Root(), &scene))
+        b->Tap();
+    else if (const Button* f = BackFallback(scene))
+        f->Tap();
 }
 
 Object* Runtime::Find(std::string_view path) const

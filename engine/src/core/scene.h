@@ -41,6 +41,9 @@ public:
     void Bump() { ++revision_; }
 
     AudioDevice* audio = nullptr;
+    // Fills the bars beside or above the reference screen when the window's
+    // shape differs from it (the index's "letterbox").
+    Color letterbox{0, 0, 0, 1};
     int nextAudioId = 1;
 
 private:
