@@ -15,18 +15,12 @@ public:
     {
         return At("Play/Rooms/Room" + std::to_string(room) + "/Wall").image()->GetSprite().Describe();
     }
-    std::string Look(const std::string& path) { return At(path).image()->GetSprite().Describe(); }
-    std::string SlotShows(int n)
-    {
-        return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture");
-    }
     // After a restart: continue into room 1, then turn to the room wanted.
     void ContinueTo(int room, testing_support::Where where = testing_support::Where::current())
     {
         Continue(where);
         if (room == 4) Tap("Play/UI/LeftButton", where);
     }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
 };
 
 constexpr const char* kRoom1 = "Play/Rooms/Room1/";

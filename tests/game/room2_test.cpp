@@ -66,11 +66,6 @@ const Lock kTop{"the picture lock", "CabinetPanel/Top", "TopLock", "TopLock/Whee
 
 class Room2Test : public GameTest {
 public:
-    std::string Look(const std::string& path, Where where = Where::current())
-    {
-        return At(path, where).image()->GetSprite().Describe();
-    }
-    std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
     size_t Sounds(const std::string& clip)
     {
         const auto& plays = backend->Plays();

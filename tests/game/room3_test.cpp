@@ -17,10 +17,6 @@ constexpr const char* kRoom = "Play/Rooms/Room3/";
 class Room3Test : public GameTest {
 public:
     static std::string P(const std::string& rest) { return kRoom + rest; }
-    std::string Look(const std::string& path) { return At(path).image()->GetSprite().Describe(); }
-    std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
-    std::string LastSound() { return backend->Plays().empty() ? "" : backend->Plays().back().clip; }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
 
     // From the title into room 3's wall.
     void ToRoom3(Where where = Where::current())

@@ -24,12 +24,7 @@ public:
     // From the title through room 3's door (both keys in) into room 5.
     void ToRoom5(Where where = Where::current())
     {
-        Continue(where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/Rooms/Room3/Wall/Door", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
+        IntoSecondRing(where);
         if (!Shown(P5("Wall"))) testing_support::FailAt(where, "room 5's wall is not shown");
     }
     void ToLock(Where where = Where::current())

@@ -35,24 +35,9 @@ constexpr std::array<int, 6> kSphinx = {1, 2, 3, 2, 1, 2};
 
 class Room6Test : public GameTest {
 public:
-    std::string Look(const std::string& path) { return At(path).image()->GetSprite().Describe(); }
-    std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
-    std::string LastSound() { return backend->Plays().empty() ? "" : backend->Plays().back().clip; }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
-
-    // Both keys are in room 3's door: from the title through it into room 5.
-    void ToSecondRing(Where where = Where::current())
-    {
-        Continue(where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/Rooms/Room3/Wall/Door", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
-    }
     void ToRoom6(Where where = Where::current())
     {
-        ToSecondRing(where);
+        IntoSecondRing(where);
         Tap("Play/UI/RightButtonK", where);
         if (!Shown(R + "Wall")) testing_support::FailAt(where, "room 6's wall is not shown");
     }

@@ -44,20 +44,12 @@ class SecondRingTest : public testing_support::GameTest {
 public:
     static std::string P7(const std::string& rest) { return kRoom7 + rest; }
     static std::string P8(const std::string& rest) { return kRoom8 + rest; }
-    std::string Look(const std::string& path) { return At(path).image()->GetSprite().Describe(); }
-    std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
-    std::string LastSound() { return backend->Plays().empty() ? "" : backend->Plays().back().clip; }
 
     // From the title through room 3's door (both keys in) and room 5 to
     // room 7's wall.
     void ToRoom7(Where where = Where::current())
     {
-        Continue(where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/Rooms/Room3/Wall/Door", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
+        IntoSecondRing(where);
         Tap("Play/UI/RightButtonK", where);
         Tap("Play/UI/RightButtonK", where);
         if (!Shown(P7("Wall"))) testing_support::FailAt(where, "room 7's wall is not shown");

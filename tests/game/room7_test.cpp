@@ -49,6 +49,17 @@ public:
         for (int d = 0; d < 3; ++d)
             for (int i = 0; i < taps[size_t(d)]; ++i) Tap(P7("DigitLock/Dial" + std::to_string(d + 1)), where);
     }
+    // Opens one of the cabinet's locks and sets it to its clue's answer.
+    void Solve(bool fish, Where where = Where::current())
+    {
+        if (fish) {
+            ToFishLock(where);
+            Play(kPoolFish, where);
+        } else {
+            ToDigitLock(where);
+            Dial({8, 5, 9}, where);
+        }
+    }
     std::string Digit(int d) { return At(P7("DigitLock/Dial" + std::to_string(d) + "/Digit")).text()->Get(); }
     engine::Object& Fish(int n) { return At(P7("FishLock/Column" + std::to_string(n) + "/Anchor/Fish")); }
     long OkLines()
@@ -62,7 +73,6 @@ public:
                Shown(P7("CabinetPanel/Bottom")) && !Shown(P7("CabinetPanel/TakeHammer")) &&
                !Shown(P7("CabinetPanel/TakeSheet"));
     }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
 
     static constexpr const char* kCabinetShut =
         "pictures/room7/cabinet_close.svg+pictures/room7/cabinet_close_top_door.svg+"
@@ -260,13 +270,7 @@ TEST_F(Room7Test, TheOpeningWaitsForItsLockWhenThePlayerLeavesWithinTheDelay)
         Fresh();
         OpenWith({{"AngoSave", 1}});
         ToRoom7();
-        if (c.fish) {
-            ToFishLock();
-            Play(kPoolFish);
-        } else {
-            ToDigitLock();
-            Dial({8, 5, 9});
-        }
+        Solve(c.fish);
         Tap(P7("BackButton"));
         Tap(P7("BackButton"));
         Seconds(1);
@@ -293,13 +297,7 @@ TEST_F(Room7Test, EachTakeIsOneSaveAndLeavesItsLockOpenAfterARestart)
         Fresh();
         OpenWith({{"AngoSave", 1}});
         ToRoom7();
-        if (c.fish) {
-            ToFishLock();
-            Play(kPoolFish);
-        } else {
-            ToDigitLock();
-            Dial({8, 5, 9});
-        }
+        Solve(c.fish);
         Seconds(0.35);
         uint64_t writes = store->Writes();
         Tap(P7(c.fish ? "CabinetPanel/TakeHammer" : "CabinetPanel/TakeSheet"));
@@ -352,13 +350,7 @@ TEST_F(Room7Test, AnEndBetweenOpeningAndTakingLeavesTheCompartmentLockedWithItsC
         OpenWith({{"AngoSave", 1}});
         ToRoom7();
         for (int round = 0; round < 2; ++round) {
-            if (c.fish) {
-                ToFishLock();
-                Play(kPoolFish);
-            } else {
-                ToDigitLock();
-                Dial({8, 5, 9});
-            }
+            Solve(c.fish);
             Seconds(0.35);
             ASSERT_TRUE(Shown(P7(c.fish ? "CabinetPanel/TakeHammer" : "CabinetPanel/TakeSheet")));
             if (round == 1) break;

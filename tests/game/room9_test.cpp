@@ -36,20 +36,10 @@ std::string CatPath(int n, const char* part) { return R + "Statues/Cat" + std::t
 
 class Room9Test : public GameTest {
 public:
-    std::string Look(const std::string& path) { return At(path).image()->GetSprite().Describe(); }
-    std::string SlotShows(int n) { return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture"); }
-    std::string LastSound() { return backend->Plays().empty() ? "" : backend->Plays().back().clip; }
-    ItemController& Bar() { return Controller<ItemController>("ItemController"); }
-
     // Both keys are in room 3's door: through it, and left from room 5.
     void ToRoom9(Where where = Where::current())
     {
-        Continue(where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/UI/RightButton", where);
-        Tap("Play/Rooms/Room3/Wall/Door", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
-        Tap("Play/Rooms/Room3/DoorPanel/Open", where);
+        IntoSecondRing(where);
         Tap("Play/UI/LeftButtonK", where);
         if (!Shown(R + "Wall")) testing_support::FailAt(where, "room 9's wall is not shown");
     }

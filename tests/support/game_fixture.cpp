@@ -129,6 +129,30 @@ engine::Object& GameTest::At(const std::string& path, Where where) const
 
 void GameTest::Continue(Where where) { Tap("Title/Continue", where); }
 
+void GameTest::IntoSecondRing(Where where)
+{
+    Continue(where);
+    Tap("Play/UI/RightButton", where);
+    Tap("Play/UI/RightButton", where);
+    Tap("Play/Rooms/Room3/Wall/Door", where);
+    Tap("Play/Rooms/Room3/DoorPanel/Open", where);
+    Tap("Play/Rooms/Room3/DoorPanel/Open", where);
+}
+
+std::string GameTest::Look(const std::string& path, Where where) const
+{
+    const engine::Image* image = At(path, where).image();
+    if (!image) FailAt(where, path + " has no image");
+    return image->GetSprite().Describe();
+}
+
+std::string GameTest::SlotShows(int n, Where where) const
+{
+    return Look("Play/UI/ItemBar/Slot" + std::to_string(n) + "/Picture", where);
+}
+
+std::string GameTest::LastSound() const { return backend->Plays().empty() ? "" : backend->Plays().back().clip; }
+
 }  // namespace testing_support
 
 namespace testing_support {

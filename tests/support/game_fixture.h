@@ -14,6 +14,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
+#include "inventory/ItemController.h"
 #include "registry.h"
 
 namespace testing_support {
@@ -72,6 +73,16 @@ public:
     }
     // From the title, straight into play with what was saved.
     void Continue(Where where = Where::current());
+    // From the title through room 3's door (both keys already in it) into
+    // room 5, the first room of the second ring.
+    void IntoSecondRing(Where where = Where::current());
+
+    // What the player sees and hears: the picture an image shows
+    // ("a.svg+b.svg", or "none"), the picture in item slot n, the last sound.
+    std::string Look(const std::string& path, Where where = Where::current()) const;
+    std::string SlotShows(int n, Where where = Where::current()) const;
+    std::string LastSound() const;
+    ItemController& Bar() const { return Controller<ItemController>("ItemController"); }
     // Closes the app and forgets everything saved: a new install.
     void Fresh();
     const std::string& DataPath() const { return data->Path(); }

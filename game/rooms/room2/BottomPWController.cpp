@@ -1,6 +1,7 @@
 #include "rooms/room2/BottomPWController.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room2/CabinetControllerRoom2.h"
 
 // The scene places every bar at full height (scaled to nothing until its
@@ -39,9 +40,7 @@ void BottomPWController::ClickImage7() { Step(image7, index7, rest[6]); }
 void BottomPWController::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[7] = {index1, index2, index3, index4, index5, index6, index7};
-    for (size_t i = 0; i < 7; ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({index1, index2, index3, index4, index5, index6, index7}, target)) return;
     engine::log::Info("OK!");
     // The compartment opens on the cabinet's close-up: if the player has left
     // the lock within the delay, it waits until they are back at it.

@@ -1,6 +1,7 @@
 #include "rooms/room2/CabinetTopPWController.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room2/CabinetControllerRoom2.h"
 
 void CabinetTopPWController::OnStart()
@@ -9,23 +10,15 @@ void CabinetTopPWController::OnStart()
                maharuSprite5, kirisutSprite6, titianSprite7};
 }
 
-void CabinetTopPWController::Turn(engine::Image* wheel, int32_t& index)
-{
-    wheel->SetSprite(sprites[index]);
-    index = index == 6 ? 0 : index + 1;
-}
-
-void CabinetTopPWController::Click1() { Turn(pw1, pwind1); }
-void CabinetTopPWController::Click2() { Turn(pw2, pwind2); }
-void CabinetTopPWController::Click3() { Turn(pw3, pwind3); }
-void CabinetTopPWController::Click4() { Turn(pw4, pwind4); }
+void CabinetTopPWController::Click1() { TurnWheel(*pw1, pwind1, sprites); }
+void CabinetTopPWController::Click2() { TurnWheel(*pw2, pwind2, sprites); }
+void CabinetTopPWController::Click3() { TurnWheel(*pw3, pwind3, sprites); }
+void CabinetTopPWController::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 
 void CabinetTopPWController::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[4] = {pwind1, pwind2, pwind3, pwind4};
-    for (size_t i = 0; i < 4; ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
     engine::log::Info("OK");
     // As with the bar lock: the compartment opens only with this lock on
     // screen, never over a view the player has moved on to.

@@ -55,5 +55,4 @@ public:
     static void Describe(engine::Schema<CabinetTopPWController>& s);
 
 private:
-    void Turn(engine::Image* wheel, int32_t& index);
 };

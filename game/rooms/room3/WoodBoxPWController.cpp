@@ -1,6 +1,7 @@
 #include "rooms/room3/WoodBoxPWController.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "inventory/ItemController.h"
 #include "rooms/room3/Room3Change.h"
 #include "shell/SEController.h"
@@ -21,9 +22,7 @@ void WoodBoxPWController::OnStart()
 void WoodBoxPWController::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[] = {pwind1, pwind2, pwind3, pwind4};
-    for (size_t i = 0; i < target.size(); ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
     engine::log::Info("OK");
     // The box opens on its own close-up, one level up from the lock: should
     // the player leave the lock within the delay, the opening waits for it.
@@ -31,18 +30,10 @@ void WoodBoxPWController::OnFrame()
     flag = true;
 }
 
-// A tap shows the picture at the counter, then moves the counter on: it is
-// always one ahead of what the wheel shows.
-void WoodBoxPWController::Turn(engine::Image* wheel, int32_t& counter)
-{
-    wheel->SetSprite(sprites[size_t(counter)]);
-    counter = counter == 6 ? 0 : counter + 1;
-}
-
-void WoodBoxPWController::Click1() { Turn(pw1, pwind1); }
-void WoodBoxPWController::Click2() { Turn(pw2, pwind2); }
-void WoodBoxPWController::Click3() { Turn(pw3, pwind3); }
-void WoodBoxPWController::Click4() { Turn(pw4, pwind4); }
+void WoodBoxPWController::Click1() { TurnWheel(*pw1, pwind1, sprites); }
+void WoodBoxPWController::Click2() { TurnWheel(*pw2, pwind2, sprites); }
+void WoodBoxPWController::Click3() { TurnWheel(*pw3, pwind3, sprites); }
+void WoodBoxPWController::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 
 // Opening is not saved. The hint sheet stays held until the key is taken:
 // used up here, a restart before the take would find the box locked again

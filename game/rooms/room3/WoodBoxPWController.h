@@ -72,6 +72,5 @@ public:
     static void Describe(engine::Schema<WoodBoxPWController>& s);
 
 private:
-    void Turn(engine::Image* wheel, int32_t& counter);
     void ShowEmptied();
 };

@@ -1,6 +1,7 @@
 #include "rooms/room5/Locker5RoomPW.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room5/Room5Changes.h"
 #include "shell/SaveController.h"
 
@@ -19,9 +20,7 @@ void Locker5RoomPW::OnStart()
 void Locker5RoomPW::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[] = {pwind1, pwind2, pwind3, pwind4};
-    for (size_t i = 0; i < target.size(); ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
     engine::log::Info("OK");
     // The opening steps back from the lock to the locker: should the player
     // leave the lock within the delay, it waits until they are back at it,
@@ -30,18 +29,10 @@ void Locker5RoomPW::OnFrame()
     flag = true;
 }
 
-// A tap shows the picture at the counter, then moves the counter on: it is
-// always one ahead of what the wheel shows.
-void Locker5RoomPW::Turn(engine::Image* wheel, int32_t& counter)
-{
-    wheel->SetSprite(sprites[size_t(counter)]);
-    counter = counter == 5 ? 0 : counter + 1;
-}
-
-void Locker5RoomPW::Click1() { Turn(pw1, pwind1); }
-void Locker5RoomPW::Click2() { Turn(pw2, pwind2); }
-void Locker5RoomPW::Click3() { Turn(pw3, pwind3); }
-void Locker5RoomPW::Click4() { Turn(pw4, pwind4); }
+void Locker5RoomPW::Click1() { TurnWheel(*pw1, pwind1, sprites); }
+void Locker5RoomPW::Click2() { TurnWheel(*pw2, pwind2, sprites); }
+void Locker5RoomPW::Click3() { TurnWheel(*pw3, pwind3, sprites); }
+void Locker5RoomPW::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 
 // Opening is not saved: an end before the take finds the locker locked
 // again, to be solved once more.

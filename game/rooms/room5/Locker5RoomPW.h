@@ -66,6 +66,5 @@ public:
     static void Describe(engine::Schema<Locker5RoomPW>& s);
 
 private:
-    void Turn(engine::Image* wheel, int32_t& counter);
     void ShowEmptied();
 };

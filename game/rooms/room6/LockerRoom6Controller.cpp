@@ -1,6 +1,7 @@
 #include "rooms/room6/LockerRoom6Controller.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "engine/store.h"
 #include "inventory/ItemController.h"
 #include "rooms/room6/Room6Change.h"
@@ -25,9 +26,7 @@ void LockerRoom6Controller::OnStart()
 void LockerRoom6Controller::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[] = {pwind1, pwind2, pwind3, pwind4, pwind5, pwind6};
-    for (size_t i = 0; i < target.size(); ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4, pwind5, pwind6}, target)) return;
     engine::log::Info("OK");
     // The locker opens on its own close-up, one level up from the lock:
     // should the player leave the lock within the delay, the opening waits
@@ -36,20 +35,12 @@ void LockerRoom6Controller::OnFrame()
     flag = true;
 }
 
-// A tap shows the picture at the counter, then moves the counter on: it is
-// always one ahead of what the wheel shows.
-void LockerRoom6Controller::Turn(engine::Image* wheel, int32_t& counter)
-{
-    wheel->SetSprite(sprites[size_t(counter)]);
-    counter = counter == 2 ? 0 : counter + 1;
-}
-
-void LockerRoom6Controller::Click1() { Turn(pw1, pwind1); }
-void LockerRoom6Controller::Click2() { Turn(pw2, pwind2); }
-void LockerRoom6Controller::Click3() { Turn(pw3, pwind3); }
-void LockerRoom6Controller::Click4() { Turn(pw4, pwind4); }
-void LockerRoom6Controller::Click5() { Turn(pw5, pwind5); }
-void LockerRoom6Controller::Click6() { Turn(pw6, pwind6); }
+void LockerRoom6Controller::Click1() { TurnWheel(*pw1, pwind1, sprites); }
+void LockerRoom6Controller::Click2() { TurnWheel(*pw2, pwind2, sprites); }
+void LockerRoom6Controller::Click3() { TurnWheel(*pw3, pwind3, sprites); }
+void LockerRoom6Controller::Click4() { TurnWheel(*pw4, pwind4, sprites); }
+void LockerRoom6Controller::Click5() { TurnWheel(*pw5, pwind5, sprites); }
+void LockerRoom6Controller::Click6() { TurnWheel(*pw6, pwind6, sprites); }
 
 // Opening is not saved and touches neither the bar nor the progress: an end
 // before the take finds the locker locked again with everything still in

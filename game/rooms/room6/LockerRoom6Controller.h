@@ -78,6 +78,5 @@ public:
     static void Describe(engine::Schema<LockerRoom6Controller>& s);
 
 private:
-    void Turn(engine::Image* wheel, int32_t& counter);
     void ShowEmptied();
 };

@@ -1,6 +1,7 @@
 #include "rooms/room7/CabinetBottomController.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room7/CabinetRoom7Controller.h"
 
 void CabinetBottomController::OnStart()
@@ -12,9 +13,7 @@ void CabinetBottomController::OnStart()
 void CabinetBottomController::OnFrame()
 {
     if (flag) return;
-    const int32_t counters[3] = {int1, int2, int3};
-    for (size_t i = 0; i < 3; ++i)
-        if (counters[i] != target[i]) return;
+    if (!MatchesTarget({int1, int2, int3}, target)) return;
     // The compartment opens from the lock's own view: should the player have
     // left it within the delay, the opening waits until they are back.
     Invoke(&CabinetBottomController::Call, 0.3, &pw1->Owner());
@@ -27,7 +26,7 @@ void CabinetBottomController::OnFrame()
 void CabinetBottomController::Turn(engine::Text* dial, int32_t& counter)
 {
     dial->Set(texts[size_t(counter)]);
-    counter = counter == 9 ? 0 : counter + 1;
+    counter = NextPosition(counter, texts.size());
 }
 
 void CabinetBottomController::Click1() { Turn(pw1, int1); }

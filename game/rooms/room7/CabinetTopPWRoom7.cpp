@@ -1,6 +1,7 @@
 #include "rooms/room7/CabinetTopPWRoom7.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room7/CabinetRoom7Controller.h"
 
 namespace {
@@ -18,9 +19,8 @@ void CabinetTopPWRoom7::OnStart()
 void CabinetTopPWRoom7::OnFrame()
 {
     if (flag) return;
-    const int32_t state[12] = {int1, intM1, int2, intM2, int3, intM3, int4, intM4, int5, intM5, int6, intM6};
-    for (size_t i = 0; i < 12; ++i)
-        if (state[i] != target[i]) return;
+    if (!MatchesTarget({int1, intM1, int2, intM2, int3, intM3, int4, intM4, int5, intM5, int6, intM6}, target))
+        return;
     engine::log::Info("OK");
     // The compartment opens from the lock's own view: should the player have
     // left it within the delay, the opening waits until they are back.

@@ -1,6 +1,7 @@
 #include "rooms/room9/CatRoll.h"
 
 #include "engine/log.h"
+#include "rooms/LockWheels.h"
 #include "inventory/ItemController.h"
 #include "rooms/room9/Room9Change.h"
 #include "shell/SEController.h"
@@ -32,9 +33,7 @@ void CatRoll::OnStart()
 void CatRoll::OnFrame()
 {
     if (flag) return;
-    const int32_t indices[] = {index1, index2, index3, index4};
-    for (size_t i = 0; i < target.size(); ++i)
-        if (indices[i] != target[i]) return;
+    if (!MatchesTarget({index1, index2, index3, index4}, target)) return;
     flag = true;
     engine::log::Info("OK!!!!!!!");
     // The statues' view: should the player step back within the delay, the
