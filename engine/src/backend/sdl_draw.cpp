@@ -80,6 +80,18 @@ SDL_Rect OpaquePart(const SDL_Surface* s)
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// A picture with no transparent pixel is copied rather than blended: at
+// full screen a blended copy costs about ten times a plain one.
+bool EveryPixelOpaque(const SDL_Surface* s)
+{
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
 {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -291,7 +303,7 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 {
     size_t bytes = size_t(part.w) * size_t(part.h) * 4;
     order_.push_front(key);
-    Entry& kept = cache_[key] = Entry{t, w, h, part, bytes, order_.begin()};
+    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
     bytes_ += bytes;
     // Room for a ring of walls and the interface at any screen size, so
     // turning through the rooms never rasterises the same wall twice.
@@ -389,11 +401,14 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         }
         if (!cacheFile.empty()) ToDiskCache(cacheFile, kept, fullW, fullH, part);
     }
+    const bool opaque = part.x == 0 && part.y == 0 && part.w == fullW && part.h == fullH && EveryPixelOpaque(kept);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, kept);
     SDL_FreeSurface(kept);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return Keep(key, t, fullW, fullH, part);
+    Entry* e = Keep(key, t, fullW, fullH, part);
+    e->opaque = opaque;
+    return e;
 }
 
 SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th)
@@ -433,6 +448,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
         Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
         SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r, &rect);
         return;
@@ -447,15 +463,21 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     SDL_RenderGeometry(r, nullptr, vert, 4, idx, 6);
 }
 
-static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c)
+// An opaque texture is copied without blending when nothing makes it see-
+// through: full alpha, and no rotation, whose corners would come out filled.
+static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c,
+                 bool opaque = false)
 {
     Vec2 centre = v.ToPixels(m.Apply({0, 0}));
     Vec2 scale = m.Scale();
     float pw = w * std::fabs(scale.x) * v.scale, ph = h * std::fabs(scale.y) * v.scale;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    Uint8 alpha = Channel(c.a);
+    bool copy = opaque && alpha == 255 && m.b == 0 && m.c == 0;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, Channel(c.a));
+    SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopyExF(r, t, nullptr, &dst, m.RotationDegrees(), nullptr, SDL_RendererFlip(flip));
 }
 
@@ -466,28 +488,71 @@ void SdlDrawer::DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, co
     float ux = w / e.w, uy = h / e.h;  // local units per picture pixel
     float cx = -w / 2 + (e.part.x + e.part.w / 2.0f) * ux;
     float cy = -h / 2 + (e.part.y + e.part.h / 2.0f) * uy;
-    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c);
+    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c, e.opaque);
 }
 
-void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
+// The image's picture at the pixel size it is drawn at, and the size in
+// local units it is drawn with: it keeps its proportions, centred in the
+// object's rectangle.
+const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw,
+                                                 float* dh)
+{
+    const Image* im = item.object->image();
+    Vec2 scale = item.m.Scale();
+    float sx = std::fabs(scale.x) * view.scale, sy = std::fabs(scale.y) * view.scale;
+    float pixW = item.object->Size().x * sx, pixH = item.object->Size().y * sy;
+    if (im->GetSprite().IsNone() || im->GetColor().a <= 0 || pixW < 1 || pixH < 1) return nullptr;
+    const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)));
+    if (!e) return nullptr;
+    float fit = std::min(pixW / e->w, pixH / e->h);
+    *dw = e->w * fit / sx;
+    *dh = e->h * fit / sy;
+    return e;
+}
+
+void SdlDrawer::Collect(const Object& o, std::vector<Item>& out) const
 {
     if (!o.IsShown()) return;
-    Affine m = WorldTransform(o);
+    out.push_back({&o, WorldTransform(o)});
+    for (const auto& c : o.Children()) Collect(*c, out);
+}
+
+// Whether the item's picture or fill, drawn first of the item, hides the
+// whole screen: then nothing drawn before it can show.
+bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen)
+{
+    const Image* im = item.object->image();
+    if (!im || im->GetColor().a < 1 || item.m.b != 0 || item.m.c != 0) return false;
+    float w = item.object->Size().x, h = item.object->Size().y;
+    bool fill = im->GetSprite().IsNone();
+    if (fill && !im->fillWhenEmpty) return false;
+    auto covers = [&](float dw, float dh) {
+        Vec2 a = view.ToPixels(item.m.Apply({-dw / 2, -dh / 2})), b = view.ToPixels(item.m.Apply({dw / 2, dh / 2}));
+        const float slack = 0.01f;  // rounding in the transforms, far below a pixel
+        return std::min(a.x, b.x) <= screen.x + slack && std::min(a.y, b.y) <= screen.y + slack &&
+               std::max(a.x, b.x) >= screen.x + screen.w - slack && std::max(a.y, b.y) >= screen.y + screen.h - slack;
+    };
+    if (fill) return covers(w, h);
+    if (!covers(w, h)) return false;  // before rasterising anything
+    float dw = 0, dh = 0;
+    const Entry* e = FittedPicture(r, item, view, &dw, &dh);
+    return e && e->opaque && covers(dw, dh);
+}
+
+void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
+{
+    const Object& o = *item.object;
+    const Affine& m = item.m;
     Vec2 scale = m.Scale();
     float w = o.Size().x, h = o.Size().y;
     float pixW = w * std::fabs(scale.x) * view.scale, pixH = h * std::fabs(scale.y) * view.scale;
 
     if (const Image* im = o.image()) {
-        const Color& c = im->GetColor();
+        float dw = 0, dh = 0;
         if (im->GetSprite().IsNone()) {
-            if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, c);
-        } else if (c.a > 0 && pixW >= 1 && pixH >= 1) {
-            if (const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)))) {
-                // The picture keeps its proportions, centred in the rectangle.
-                float fit = std::min(pixW / e->w, pixH / e->h);
-                float dw = e->w * fit / (std::fabs(scale.x) * view.scale), dh = e->h * fit / (std::fabs(scale.y) * view.scale);
-                DrawPicture(r, *e, m, view, dw, dh, c);
-            }
+            if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, im->GetColor());
+        } else if (const Entry* e = FittedPicture(r, item, view, &dw, &dh)) {
+            DrawPicture(r, *e, m, view, dw, dh, im->GetColor());
         }
     }
     if (const Slider* s = o.slider()) {
@@ -523,7 +588,6 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
         Quad(r, m, view, -w / 2 - b, -h / 2, -w / 2, h / 2, ol->color);
         Quad(r, m, view, w / 2, -h / 2, w / 2 + b, h / 2, ol->color);
     }
-    for (const auto& c : o.Children()) DrawObject(r, *c, view);
 }
 
 void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
@@ -540,7 +604,14 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),
                   int(std::ceil(kReferenceWidth * view.scale)), int(std::ceil(kReferenceHeight * view.scale))};
     SDL_RenderSetClipRect(r, &clip);
-    for (const auto& c : scene.Root().Children()) DrawObject(r, *c, view);
+    items_.clear();
+    for (const auto& c : scene.Root().Children()) Collect(*c, items_);
+    // Start at the topmost picture or fill that hides the whole screen (a
+    // room's wall over the rooms under it, a close-up over its room).
+    size_t first = items_.size();
+    while (first > 0 && !CoversScreen(r, items_[first - 1], view, clip)) --first;
+    if (first > 0) --first;
+    for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
 }
 
