@@ -11,7 +11,7 @@ SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
 # description in the tests.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev \
+           libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libgtest-dev \
            desktop-file-utils appstream
 
 .PHONY: deps build run test bench clean

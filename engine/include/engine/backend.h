@@ -74,7 +74,10 @@ public:
 
 struct BackendOptions {
     std::string gameDir;                        // the folder Files() reads
-    std::string fontFile = "font/MTLmr3m.ttf";  // relative to gameDir
+    std::string fontFile = "font/MTLmr3m.ttf";  // relative to fontDir
+    // Where fontFile is read from; empty: gameDir. A build that has not been
+    // installed reads the subset of the font it made (see CMakeLists.txt).
+    std::string fontDir;
     int width = 540;
     int height = 960;
     std::string title = "escape";

@@ -20,6 +20,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "backend/png_write.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
@@ -33,7 +34,8 @@ namespace {
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+        : files_(o.gameDir), fontFiles_(o.fontDir.empty() ? o.gameDir : o.fontDir),
+          drawer_(files_, o.textureBudgetBytes, o.cacheDir)
     {
     }
     GameFiles& Files() override { return files_; }
@@ -49,6 +51,7 @@ public:
 
 protected:
     SdlFolderFiles files_;  // before the drawer, which reads through it
+    SdlFolderFiles fontFiles_;
     SdlDrawer drawer_;
     Uint64 start_ = SDL_GetPerformanceCounter();
 };
@@ -70,7 +73,7 @@ public:
             error = std::string("cannot create the headless renderer: ") + SDL_GetError();
             return false;
         }
-        return drawer_.LoadFont(o.fontFile, error);
+        return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
     void PollInput(InputFrame&) override {}
     int PixelWidth() const override { return surface_->w; }
@@ -82,11 +85,7 @@ public:
     }
     bool SavePng(const std::string& path, std::string& error) override
     {
-        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-            error = "cannot write " + path + ": " + IMG_GetError();
-            return false;
-        }
-        return true;
+        return WriteScreenPng(surface_, path, error);
     }
     AudioDevice& Audio() override { return audio_; }
     void WaitUntil(double) override {}
@@ -157,7 +156,7 @@ public:
             return false;
         }
         SDL_AddEventWatch(&WindowedBackend::Watch, this);
-        return drawer_.LoadFont(o.fontFile, error);
+        return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
     void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
@@ -252,9 +251,9 @@ public:
         int w = PixelWidth(), h = PixelHeight();
         drawer_.Draw(renderer_, *last_, w, h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, path.c_str()) == 0;
-        if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
+        bool read = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        if (!read) error = "cannot write " + path + ": " + SDL_GetError();
+        bool ok = read && WriteScreenPng(s, path, error);
         if (s) SDL_FreeSurface(s);
         SDL_RenderPresent(renderer_);
         return ok;

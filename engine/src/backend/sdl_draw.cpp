@@ -237,15 +237,15 @@ void SdlDrawer::ReleaseTextures()
     renderer_ = nullptr;
 }
 
-bool SdlDrawer::LoadFont(const std::string& relative, std::string& error)
+bool SdlDrawer::LoadFont(GameFiles& from, const std::string& relative, std::string& error)
 {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return false;
     }
-    if (!files_.Read(relative, 32u << 20, fontData_, error)) return false;
+    if (!from.Read(relative, 32u << 20, fontData_, error)) return false;
     if (!Font(32)) {
-        error = "font " + files_.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
+        error = "font " + from.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
         return false;
     }
     return true;

@@ -26,7 +26,7 @@ public:
     // Textures belong to the renderer they were made for: the backend calls
     // this before it destroys that renderer, which frees them all.
     void ReleaseTextures();
-    bool LoadFont(const std::string& relative, std::string& error);
+    bool LoadFont(GameFiles& from, const std::string& relative, std::string& error);
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);

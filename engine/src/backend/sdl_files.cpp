@@ -18,13 +18,13 @@ std::string SdlFolderFiles::Join(std::string_view relative) const
     return p;
 }
 
+// A scene load asks this of every picture it names, a thousand times: one
+// stat each, not an open and a close.
 bool SdlFolderFiles::Exists(std::string_view relative)
 {
     if (!files::IsSafeRelative(relative)) return false;
-    SDL_RWops* rw = SDL_RWFromFile(Join(relative).c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
+    struct stat info;
+    return stat(Join(relative).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::string& out, std::string& error)

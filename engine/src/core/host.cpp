@@ -5,7 +5,8 @@
 //   tap PATH                 tap the centre of the object as a player would;
 //                            fails if it is hidden, covered or disabled
 //   wait SECONDS             run frames for that much game time
-//   shot NAME.png            save the screen into the shots folder
+//   shot NAME.png            save the screen into the --shots folder (without
+//                            --shots, nothing is saved)
 //   expect shown PATH        the object and all its parents are shown
 //   expect hidden PATH       the object, or one of its parents, is hidden
 //   expect enabled PATH      the object's button can be pressed
@@ -55,7 +56,7 @@ constexpr double kHeadlessStep = 1.0 / 20;
 
 struct Options {
     bool headless = false;
-    std::string play, shots = ".", dataDir, gameDir;
+    std::string play, shots, dataDir, gameDir;
     bool gameDirGiven = false;
     bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
@@ -74,12 +75,13 @@ void Usage(const GameInfo& info, FILE* to)
                  "usage: %s [options]\n"
                  "  --headless         no window: draw into an image (needs --play or --frames)\n"
                  "  --play FILE        run the lines of a play script, then quit\n"
-                 "  --shots DIR        where 'shot' lines save pictures (default: .)\n"
+                 "  --shots DIR        where 'shot' lines save pictures (without it they save none)\n"
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
                  "                     (default: ../share/%s beside the program, %s or %s)\n"
                  "  --size WxH         window or image size in pixels, not remembered (default: the\n"
-                 "                     window's last size, at first fitted to the screen; headless 1080x1920)\n"
+                 "                     window's last size, at first fitted to the screen; headless 1080x1920,\n"
+                 "                     or 216x384 for a script without --shots)\n"
                  "  --fullscreen       start fullscreen (F11 or Alt+Enter switches; remembered)\n"
                  "  --frames N         quit after N frames\n"
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
@@ -196,8 +198,12 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         return std::nullopt;
     }
     if (o.headless && !o.sizeGiven) {
-        o.width = 1080;
-        o.height = 1920;
+        // A script without --shots is looked at by nobody: its first frame
+        // is drawn only to report pictures that cannot be drawn, and that
+        // needs no phone-sized screen.
+        const bool unseen = !o.play.empty() && o.shots.empty();
+        o.width = unseen ? 216 : 1080;
+        o.height = unseen ? 384 : 1920;
     }
     return o;
 }
@@ -372,7 +378,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         } else if (verb == "shot" && !arg.empty() && rest.empty()) {
             if (!PlainFileName(arg)) return fail("shot wants a plain file name such as title.png");
             std::string err;
-            if (!replaying) {
+            if (!replaying && !o.shots.empty()) {
                 std::error_code ec;
                 std::filesystem::create_directories(o.shots, ec);
                 if (ec) return fail("cannot make the shots folder " + o.shots + ": " + ec.message());
@@ -453,15 +459,19 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
     }
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
     double last = backend.Now();
-    bool reported = false;
+    uint64_t reported = 0;
     for (long n = 0; o.frames < 0 || n < o.frames; ++n) {
         double now = backend.Now();
         double dt = o.headless ? kHeadlessStep : std::min(0.25, std::max(0.0, now - last));
         last = now;
         bool go = app.runtime->Frame(dt);
-        if (o.timing && !reported && app.runtime->DrawCount() > 0) {
-            std::printf("first frame drawn %.1f ms after start\n", MillisSinceStart());
-            reported = true;
+        // The title's first frame is its white veil; the second is the first
+        // to show the title's pictures. Flushed at once: the benchmark times
+        // each line's arrival.
+        if (o.timing && reported < 2 && app.runtime->DrawCount() > reported) {
+            std::printf("%s frame drawn %.1f ms after start\n", reported == 0 ? "first" : "second", MillisSinceStart());
+            std::fflush(stdout);
+            reported = app.runtime->DrawCount();
         }
         if (!go) break;
         if (!o.headless) backend.WaitUntil(last + 1.0 / app.runtime->TargetFrameRate());
@@ -497,6 +507,9 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     }
     BackendOptions bo;
     bo.gameDir = o.gameDir;
+    if (!info.defaultFontDir.empty() &&
+        o.gameDir == std::filesystem::path(info.defaultGameDir).lexically_normal().string())
+        bo.fontDir = info.defaultFontDir;
     bo.iconFile = info.iconFile;
     bo.width = o.width;
     bo.height = o.height;
