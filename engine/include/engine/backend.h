@@ -63,6 +63,8 @@ public:
     virtual GameFiles& Files() = 0;
     // Seconds since the backend started.
     virtual double Now() const = 0;
+    // Returns at `seconds` (which may be infinity) or as soon as an input
+    // event comes, whichever is first.
     virtual void WaitUntil(double seconds) = 0;
     // What the headless backend was asked to play; empty for the windowed one.
     virtual const std::vector<PlayRecord>& Plays() const = 0;

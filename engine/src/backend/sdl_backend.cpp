@@ -20,6 +20,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
+#include <optional>
+
 #include "backend/png_write.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
@@ -164,7 +167,13 @@ public:
         // Sound starts once the first picture is on screen.
         if (last_) audio_.Begin();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        auto next = [&] {
+            if (!held_) return SDL_PollEvent(&e) == 1;
+            e = *held_;
+            held_.reset();
+            return true;
+        };
+        while (next()) {
             switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: in.quit = true; break;
@@ -259,10 +268,15 @@ public:
         return ok;
     }
     AudioDevice& Audio() override { return audio_; }
+    // Any event ends the wait early; it is held for PollInput. An endless
+    // wait (nothing due until the player acts) sleeps in the event queue.
     void WaitUntil(double t) override
     {
         double now = Now();
-        if (t > now) SDL_WaitEventTimeout(nullptr, int((t - now) * 1000));
+        if (t <= now || held_) return;
+        double ms = std::ceil((t - now) * 1000);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms < 1e8 ? int(ms) : -1) == 1) held_ = e;
     }
     // Nothing is recorded here: a long session would only grow the list.
     const std::vector<PlayRecord>& Plays() const override
@@ -373,6 +387,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     MixerAudio audio_;
     const Scene* last_ = nullptr;
+    std::optional<SDL_Event> held_;  // taken from the queue by WaitUntil
     SDL_FingerID finger_ = -1;
     std::function<void(Lifecycle)> lifecycle_;
     std::string placeFile_;

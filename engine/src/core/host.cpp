@@ -53,6 +53,8 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 constexpr double kHeadlessStep = 1.0 / 20;
+constexpr double kLongestStep = 0.25;
+constexpr double kLongestWait = 1.0;
 
 struct Options {
     bool headless = false;
@@ -460,9 +462,13 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
     double last = backend.Now();
     uint64_t reported = 0;
+    // A frame's step is capped, so a stall (a window being dragged) does not
+    // jump the game ahead; across a wait for input the game's clock follows
+    // the real one, as it did when the loop woke for every frame.
+    double longestStep = kLongestStep;
     for (long n = 0; o.frames < 0 || n < o.frames; ++n) {
         double now = backend.Now();
-        double dt = o.headless ? kHeadlessStep : std::min(0.25, std::max(0.0, now - last));
+        double dt = o.headless ? kHeadlessStep : std::min(longestStep, std::max(0.0, now - last));
         last = now;
         bool go = app.runtime->Frame(dt);
         // The title's first frame is its white veil; the second is the first
@@ -474,7 +480,15 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
             reported = app.runtime->DrawCount();
         }
         if (!go) break;
-        if (!o.headless) backend.WaitUntil(last + 1.0 / app.runtime->TargetFrameRate());
+        if (o.headless) continue;
+        // With nothing moving and no delayed call due, wait for the player
+        // (or the next call) rather than waking for every frame; but look
+        // again every second, so that a wake-up the platform missed costs
+        // a second, not the game.
+        double frame = 1.0 / app.runtime->TargetFrameRate();
+        double wait = std::max(frame, std::min(kLongestWait, app.runtime->IdleFor()));
+        longestStep = std::max(kLongestStep, wait + frame);
+        backend.WaitUntil(last + wait);
     }
     Close(app);
     return 0;
