@@ -412,6 +412,7 @@ void StillCpu(double seconds)
 void PeakMemory(const char* size)
 {
     TempDir data;
+    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
     const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
     Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--shots",
                  data.path + "/shots"});

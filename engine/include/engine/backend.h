@@ -83,7 +83,9 @@ struct BackendOptions {
     int width = 540;
     int height = 960;
     std::string title = "escape";
-    size_t textureBudgetBytes = 24u << 20;
+    // Textures kept, in bytes: this much at least, three screens' worth on
+    // a larger screen.
+    size_t textureBudgetBytes = 8u << 20;
     std::string cacheDir;  // rasterised pictures kept between runs; empty: none
     // The windowed backend draws in software unless asked for the GPU: a 2D
     // scene at 20 frames per second that redraws only on change gains

@@ -13,6 +13,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/svg_check.h"
 
 namespace engine {
@@ -156,6 +160,12 @@ SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir)
     : files_(files), budget_(budgetBytes), cacheDir_(std::move(cacheDir))
 {
     if (!cacheDir_.empty()) mkdir(cacheDir_.c_str(), 0700);
+#ifdef __GLIBC__
+    // Pictures pass through buffers of several megabytes. glibc would take
+    // them from its heap once the first is freed, and keep the memory after
+    // they go; mapped and unmapped one by one, each is given back at once.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }
 
 SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part)
@@ -305,9 +315,11 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
     order_.push_front(key);
     Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
     bytes_ += bytes;
-    // Room for a ring of walls and the interface at any screen size, so
-    // turning through the rooms never rasterises the same wall twice.
-    size_t budget = std::max(budget_, 4 * screenBytes_);
+    // Tied to the screen: three screens' worth holds the wall in view, the
+    // one just left and the interface over them. Only what the topmost
+    // full-screen picture leaves in view is drawn, and a wall evicted comes
+    // back from the raster cache in milliseconds, without rasterising.
+    size_t budget = std::max(budget_, 3 * screenBytes_);
     // Evict least recently used pictures, but never the one just made.
     while (bytes_ > budget && order_.size() > 1) {
         auto victim = cache_.find(order_.back());
@@ -339,9 +351,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
         Problem("picture " + files_.Where() + "/" + path + " cannot be read: " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return c;
+    return s;
 }
 
 const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w, int h)
@@ -350,6 +360,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     h = std::clamp(h, 1, kMaxTextureSide);
     std::string key = "P" + std::to_string(w) + "x" + std::to_string(h) + ":" + sprite.label;
     if (Entry* e = Lookup(key)) return e;
+    picturesBuilt_ = true;
     std::vector<std::string> data(sprite.layers.size());
     uint64_t hash = Fnv(0xcbf29ce484222325ull, kCacheMagic, 8);
     hash = Fnv(hash, &w, sizeof w);
@@ -372,14 +383,16 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     SDL_Surface* kept = cacheFile.empty() ? nullptr : FromDiskCache(cacheFile, w, h, &fullW, &fullH, &part);
     if (!kept) {
         // Layers share one canvas: the first sets the size, the rest are
-        // blended over it.
+        // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
             SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
             if (!s) continue;
             if (!base) {
-                base = s;
+                base = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (base != s) SDL_FreeSurface(s);
+                if (!base) return nullptr;
                 continue;
             }
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -613,6 +626,11 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     if (first > 0) --first;
     for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
+#ifdef __GLIBC__
+    // What building pictures left free in the heap goes back to the system.
+    if (picturesBuilt_) malloc_trim(0);
+#endif
+    picturesBuilt_ = false;
 }
 
 }  // namespace engine

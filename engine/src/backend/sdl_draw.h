@@ -71,6 +71,7 @@ private:
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> order_;  // most recently used first
     std::vector<Item> items_;       // the frame's drawing order, kept to spare allocations
+    bool picturesBuilt_ = false;    // during this Draw
     SDL_Renderer* renderer_ = nullptr;
     std::string fontData_;
     std::map<int, TTF_Font*> fonts_;
