@@ -9,9 +9,9 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests.
+# description in the tests; python3-fonttools cuts the font at build time.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libgtest-dev \
+           libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libgtest-dev python3-fonttools \
            desktop-file-utils appstream
 
 .PHONY: deps build run test bench clean

@@ -254,6 +254,7 @@ bool SdlDrawer::LoadFont(GameFiles& from, const std::string& relative, std::stri
         return false;
     }
     if (!from.Read(relative, 32u << 20, fontData_, error)) return false;
+    fontName_ = from.Where() + "/" + relative;
     if (!Font(32)) {
         error = "font " + from.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
         return false;
@@ -438,6 +439,10 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     }
     TTF_Font* f = Font(px);
     if (!f) return nullptr;
+    // The font is cut to the characters the game's sources hold: a text
+    // made some other way may ask for one it lacks.
+    if (std::string missing; !HasGlyphs(t.Get(), &missing))
+        Problem("text '" + t.Get() + "' has characters the font " + fontName_ + " lacks: " + missing);
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
     if (!s) {

@@ -74,6 +74,7 @@ private:
     bool picturesBuilt_ = false;    // during this Draw
     SDL_Renderer* renderer_ = nullptr;
     std::string fontData_;
+    std::string fontName_;  // where it was read, for messages
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     std::vector<std::string> problems_;
