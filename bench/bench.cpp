@@ -5,6 +5,7 @@
 //   4. CPU used over 10 s of a still screen paced at the game's frame rate
 //   5. peak memory of the game as a child process (ru_maxrss via wait4)
 //   6. a save-store flush beside a bare write of the same size
+//   7. the scene loader refusing a duplicate name among 20,000 siblings
 // Figures never fail the run: the exit status is non-zero only when
 // something could not be run at all. Run with `make bench` (or
 // build/escape_bench after building the escape_bench target).
@@ -25,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "backend/sdl_files.h"
+#include "core/loader.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -339,6 +342,31 @@ void StoreFlush(int count)
     Figure("bare open+write+fsync+close+rename p95", Percentile(bare, 95), "ms", "for comparison");
 }
 
+// A part of 20,000 siblings whose last one repeats the first one's name: a
+// scan of the siblings for each new one made this take over half a second.
+void ManySiblings(int runs)
+{
+    TempDir game;
+    std::string part = "{ \"objects\": [\n";
+    for (int i = 0; i < 19999; ++i) part += "  { \"name\": \"N" + std::to_string(i) + "\" },\n";
+    part += "  { \"name\": \"N0\" }\n] }\n";
+    std::ofstream(game.path + "/part.json") << part;
+    std::ofstream(game.path + "/scene.json") << R"({ "files": ["part.json"] })";
+    engine::SdlFolderFiles files(game.path);
+    engine::Registry registry;
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        engine::LoadedScene loaded;
+        std::string error;
+        Clock::time_point t = Clock::now();
+        const bool ok = engine::LoadScene(files, "scene.json", registry, nullptr, nullptr, loaded, error);
+        ms.push_back(MsSince(t));
+        if (ok || error.find("'N0' is already a child") == std::string::npos)
+            throw std::runtime_error("20,000 siblings: the duplicate was not refused: " + error);
+    }
+    Figure("refusing a duplicate among 20,000 siblings", Median(ms), "ms", "aim: < 100 ms");
+}
+
 }  // namespace
 
 int main()
@@ -356,6 +384,7 @@ int main()
         StillCpu(10);
         PeakMemory();
         StoreFlush(200);
+        ManySiblings(5);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "escape_bench: %s\n", e.what());

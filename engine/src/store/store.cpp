@@ -392,7 +392,7 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
     for (const auto& [key, why] : dropped) {
         if (adopt->count(key)) continue;
         if (++listed > 8) continue;
-        lost += (lost.empty() ? "" : ", ") + Printable(key.substr(0, 64)) + " (" + why + ")";
+        lost += (lost.empty() ? "" : ", ") + Printable(log::Excerpt(key)) + " (" + why + ")";
     }
     if (listed > 8) lost += " and " + std::to_string(listed - 8) + " more";
     if (!adopt->empty()) {
@@ -476,7 +476,8 @@ void Store::SetInt(const std::string& key, int32_t value)
 {
     if (!IsValidKey(key)) {
         if (impl_->reportedBadKeys.insert(key).second)
-            log::Problem("ignored a value for \"" + Printable(key) + "\": save keys are words without spaces");
+            log::Problem("ignored a value for \"" + Printable(log::Excerpt(key)) +
+                         "\": save keys are words without spaces");
         return;
     }
     const auto [entry, added] = values_.try_emplace(key, value);
