@@ -2,6 +2,7 @@
 // scripted play with restarts, and the messages for broken data.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -254,6 +255,41 @@ TEST_F(CliTest, AHostilePictureIsRefusedByName)
     EXPECT_NE(r.err.find("picture " + game.Path() + "/pictures/title/background.svg refused: a comment holding"),
               std::string::npos)
         << r.err;
+}
+
+// A FIFO in place of a game file used to hold the start in open(2), and a
+// device could be read without end: each is refused by name. A scene file
+// stops the game; a picture is left out and the game plays on.
+TEST_F(CliTest, GameFilesThatAreNotFilesAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a link to a device
+        int status;
+    };
+    const Case cases[] = {
+        {"FIFO for a scene file", "rooms/room1.json", true, 1},
+        {"FIFO for a picture", "pictures/title/background.svg", true, 0},
+        {"device for a picture", "pictures/title/background.svg", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        const std::string path = game.Path() + "/" + c.file;
+        fs::remove(path);
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", path);
+        // A hang is what went wrong: give up on it instead of waiting forever.
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\n") + " --data-dir " +
+                           data.Path() + " --game-dir " + game.Path(),
+                       "timeout 60");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(path + ": not a regular file"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
