@@ -292,6 +292,62 @@ TEST_F(CliTest, GameFilesThatAreNotFilesAreRefusedByName)
     }
 }
 
+// What a picture declares is read before it is decoded. A 20000 x 20000 PNG
+// (tests/data/20000x20000.png, one bit a pixel, 48 KB) took 3 GiB and
+// seconds to refuse; an SVG the rasteriser cannot size leaked what it had
+// parsed, which valgrind (or, in the sanitizer build, LeakSanitizer) sees.
+TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
+{
+    struct Case {
+        const char* what;
+        std::string picture;  // bytes for the title's background
+        bool png;
+        const char* message;  // empty: drawn
+        bool underValgrind;
+    };
+    const std::string svgHead = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const Case cases[] = {
+        {"a PNG of 20000 x 20000", ReadAll(std::string(ESCAPE_SOURCE_DIR) + "/tests/data/20000x20000.png"), true,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 20000 x 20000", svgHead + "width='20000' height='20000'><rect width='9' height='9'/></svg>", false,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 8192 x 8192", svgHead + "viewBox='0 0 8192 8192'><rect width='9' height='9'/></svg>", false, "",
+         false},
+        {"not an SVG", "hello", false, "refused: no <svg> element", true},
+        {"an SVG with no size", svgHead + "><rect width='9' height='9'/></svg>", false,
+         "refused: its <svg> element declares no size", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        std::string picture = game.Path() + "/pictures/title/background.svg";
+        if (c.png) {
+            const std::string title = game.Path() + "/title.json";
+            std::string text = ReadAll(title);
+            text.replace(text.find("pictures/title/background.svg"), 29, "pictures/title/background.png");
+            std::ofstream(title) << text;
+            picture = game.Path() + "/pictures/title/background.png";
+        }
+        std::ofstream(picture, std::ios::binary) << c.picture;
+        std::string wrapper = "timeout 120";
+#if !defined(__SANITIZE_ADDRESS__)
+        if (c.underValgrind)
+            wrapper += " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
+                       " --show-leak-kinds=definite --suppressions=" + std::string(ESCAPE_SOURCE_DIR) +
+                       "/tests/valgrind.supp";
+#endif
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\nshot t.png\n") +
+                           " --data-dir " + data.Path() + " --game-dir " + game.Path() + " --shots " + work.Path(),
+                       wrapper);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.message)
+            EXPECT_NE(r.err.find("picture " + picture + " " + c.message), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+    }
+}
+
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
 {
     {
