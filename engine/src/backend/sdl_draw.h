@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/raster_cache.h"
 #include "core/layout.h"
 #include "core/scene.h"
 #include "engine/game_files.h"
@@ -51,13 +52,10 @@ private:
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
 
-    SDL_Surface* FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part);
-    void ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
-
     GameFiles& files_;
     size_t budget_;
     size_t screenBytes_ = 0;
-    std::string cacheDir_;
+    RasterCache disk_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> order_;  // most recently used first
