@@ -67,17 +67,10 @@ SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
     return out;
 }
 
-uint64_t Fnv(uint64_t h, const void* data, size_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
-}
-
 }  // namespace
 
-SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir)
-    : files_(files), budget_(budgetBytes), disk_(std::move(cacheDir))
+SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir, size_t cacheBudgetBytes)
+    : files_(files), budget_(budgetBytes), disk_(std::move(cacheDir), cacheBudgetBytes)
 {
 }
 
@@ -141,6 +134,7 @@ bool SdlDrawer::HasGlyphs(const std::string& text, std::string* missing)
 
 void SdlDrawer::Problem(const std::string& p)
 {
+    ++problemCount_;
     if (reported_.insert(p).second) problems_.push_back(p);
 }
 
@@ -179,6 +173,43 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
     return &kept;
 }
 
+// What decides the pixels besides the files and the size, for the disk
+// cache's keys. kComposeRevision counts changes to how this file rasterises
+// and composes layers: bump it with any such change, so that pictures cached
+// by the previous code are drawn again rather than read back.
+std::string SdlDrawer::Rasteriser()
+{
+    constexpr int kComposeRevision = 1;
+    const SDL_version* v = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
+           " compose " + std::to_string(kComposeRevision);
+}
+
+// A cached picture goes straight into a texture: unpacked into one buffer,
+// uploaded, and the buffer freed.
+SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part)
+{
+    std::optional<DecodedEntry> cached = disk_.Load(key);
+    if (!cached) return nullptr;
+    const PictureGeometry& g = cached->geometry;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
+    if (t && SDL_UpdateTexture(t, nullptr, cached->pixels.get(), g.w * 4) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    *fullW = g.fullW;
+    *fullH = g.fullH;
+    *part = {g.x, g.y, g.w, g.h};
+    return t;
+}
+
+void SdlDrawer::ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, int fullH, SDL_Rect part)
+{
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4) return;
+    disk_.Store(key, {fullW, fullH, part.x, part.y, s->w, s->h},
+                {static_cast<const uint8_t*>(s->pixels), size_t(s->pitch) * size_t(s->h)});
+}
+
 SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
 {
     SDL_Surface* s = nullptr;
@@ -211,34 +242,18 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     std::string key = "P" + std::to_string(w) + "x" + std::to_string(h) + ":" + sprite.label;
     if (Entry* e = Lookup(key)) return e;
     std::vector<std::string> data(sprite.layers.size());
-    uint64_t hash = Fnv(0xcbf29ce484222325ull, "ESCPX002", 8);
-    hash = Fnv(hash, &w, sizeof w);
-    hash = Fnv(hash, &h, sizeof h);
+    const uint64_t problemsBefore = problemCount_;
     for (size_t i = 0; i < sprite.layers.size(); ++i) {
         std::string err;
         if (!files_.Read(sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
-        hash = Fnv(hash, sprite.layers[i].data(), sprite.layers[i].size() + 1);
-        hash = Fnv(hash, data[i].data(), data[i].size());
     }
-    std::string cacheName;
-    if (disk_.Enabled()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(hash));
-        cacheName = name;
-    }
+    const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
+    SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part);
     SDL_Surface* kept = nullptr;
-    std::optional<DecodedEntry> cached = cacheName.empty() ? std::nullopt : disk_.Load(cacheName, w, h);
-    if (cached) {
-        const PictureGeometry& g = cached->geometry;
-        fullW = g.fullW;
-        fullH = g.fullH;
-        part = {g.x, g.y, g.w, g.h};
-        kept = SDL_CreateRGBSurfaceWithFormatFrom(cached->pixels.data(), g.w, g.h, 32, g.w * 4, SDL_PIXELFORMAT_ARGB8888);
-    }
-    if (!kept) {
+    if (!t) {
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it.
         SDL_Surface* base = nullptr;
@@ -267,12 +282,12 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             kept = base;
             part = {0, 0, fullW, fullH};
         }
-        if (!cacheName.empty() && kept->format->format == SDL_PIXELFORMAT_ARGB8888 && kept->pitch == kept->w * 4)
-            disk_.Store(cacheName, {fullW, fullH, part.x, part.y, part.w, part.h},
-                        {static_cast<const uint8_t*>(kept->pixels), size_t(kept->pitch) * size_t(kept->h)});
+        // A picture drawn with a problem is not kept: the next start meets
+        // the problem again and says so.
+        if (!diskKey.empty() && problemCount_ == problemsBefore) ToDiskCache(diskKey, kept, fullW, fullH, part);
+        t = SDL_CreateTextureFromSurface(r, kept);
+        SDL_FreeSurface(kept);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, kept);
-    SDL_FreeSurface(kept);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return Keep(key, t, fullW, fullH, part);
@@ -424,6 +439,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     SDL_RenderSetClipRect(r, &clip);
     for (const auto& c : scene.Root().Children()) DrawObject(r, *c, view);
     SDL_RenderSetClipRect(r, nullptr);
+    disk_.FirstFrameDrawn();
 }
 
 }  // namespace engine
