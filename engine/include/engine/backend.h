@@ -83,10 +83,11 @@ struct BackendOptions {
     // the save folder); empty: none.
     std::string cacheDir;
     // About how much that folder holds; trims drop the least recently used.
-    // Packed, the whole game at 1080 x 1920 takes a few megabytes (`make
-    // bench` prints it): this keeps all of it at two or three screen sizes (a
-    // phone turned, a window resized), and bounds a desktop cache that a
-    // player resizing the window fills with sizes never seen again.
+    // Packed, every screen of the game takes about 9 MB at 1080 x 1920 and 4 MB
+    // at 540 x 960 (`make bench`): this keeps the whole game at the screen's
+    // size and another or two (a window resized, a phone's display changed),
+    // and bounds a desktop cache that resizing a window fills with sizes
+    // never seen again.
     size_t cacheBudgetBytes = 32u << 20;
     // Where earlier versions kept them, inside the save folder: the files they
     // left there are removed at start.
