@@ -9,9 +9,9 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests.
+# description in the tests; liblz4-dev packs the picture cache's entries.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev \
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
            desktop-file-utils appstream
 
 .PHONY: deps build run test bench clean

@@ -20,12 +20,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
 #include "backend/window_place.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -33,8 +35,11 @@ namespace {
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
+        if (o.oldCacheDir.empty()) return;
+        if (int n = RemoveOldPictureCache(o.oldCacheDir))
+            log::Info("removed " + std::to_string(n) + " pictures an earlier version cached in " + o.oldCacheDir);
     }
     GameFiles& Files() override { return files_; }
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
