@@ -9,10 +9,11 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests; valgrind runs a play script and the game with
-# broken pictures; clang and its runtime build the fuzz targets (.ci/run).
+# description in the tests; liblz4-dev packs the picture cache's entries;
+# valgrind runs a play script and the game with broken pictures; clang and
+# its runtime build the fuzz targets (fuzz/run, in .ci/run).
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev \
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
            desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
 .PHONY: deps build run test bench durability clean

@@ -44,10 +44,13 @@ protected:
         std::ofstream(p) << text;
         return p;
     }
+    // Drawn pictures go to the test's own folder, shared by its runs, never
+    // beside a save folder in the system's temp folder.
+    std::string Pictures() { return " --cache-dir " + work.Path() + "/pictures"; }
     std::string Headless(const std::string& script)
     {
         return "--headless --size 216x384 --play " + Script(script) + " --data-dir " + saves.Path() + " --shots " +
-               work.Path();
+               work.Path() + Pictures();
     }
 
     TempDir work, saves;
@@ -108,7 +111,7 @@ TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir data;
-        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path());
+        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path() + Pictures());
         if (*c.message) {
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -125,7 +128,7 @@ TEST_F(CliTest, LenientPlaySkipsTapsThatCannotBeMadeAndCountsThem)
     for (bool lenient : {false, true}) {
         SCOPED_TRACE(lenient ? "lenient" : "strict");
         TempDir data;
-        Result r = Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() +
+        Result r = Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + Pictures() +
                        (lenient ? " --lenient" : ""));
         if (lenient) {
             EXPECT_EQ(r.status, 0) << r.err;
@@ -214,11 +217,11 @@ TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
 TEST_F(CliTest, TheWindowedBackendPlaysToo)
 {
     Result r = Run("--size 270x480 --play " + Script("tap Title/Continue\ntap Play/UI/RightButton\nshot w.png\n") +
-                       " --data-dir " + saves.Path() + " --shots " + work.Path(),
+                       " --data-dir " + saves.Path() + " --shots " + work.Path() + Pictures(),
                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::file_size(work.Path() + "/w.png") > 1000);
-    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path() + Pictures(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(timed.status, 0) << timed.err;
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
@@ -398,7 +401,7 @@ TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
         fs::remove_all(home.Path() + "/.local");
         fs::create_directories(cwd);
         Result r = Run("--headless --size 216x384 --frames 2",
-                       "cd " + cwd + " && env -u XDG_DATA_HOME " + c.env);
+                       "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
         EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
         if (c.folder.empty()) {
             EXPECT_EQ(r.status, 1);
@@ -408,6 +411,61 @@ TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
         }
+    }
+}
+
+// Drawn pictures are kept in the user's cache folder, which a phone does not
+// back up, and never in the save folder, which it does; a run given a save
+// folder of its own keeps them beside it, away from the user's home. What an
+// earlier version cached in the save folder is cleared out on the way.
+TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
+{
+    TempDir home;
+    const std::string homeIs = "HOME=" + home.Path(), xdg = home.Path() + "/xdg";
+    const std::string usual = home.Path() + "/.local/share/nine-rooms/escape", given = home.Path() + "/saves";
+    struct Case {
+        const char* name;
+        std::string env, args;
+        std::string saves, pictures;
+    };
+    const std::vector<Case> cases = {
+        {"absolute XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=" + xdg, "", usual, xdg + "/nine-rooms/escape/pictures"},
+        {"relative XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=rel", "", usual,
+         home.Path() + "/.cache/nine-rooms/escape/pictures"},
+        {"empty XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=", "", usual, home.Path() + "/.cache/nine-rooms/escape/pictures"},
+        {"--data-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given, given, given + ".cache/pictures"},
+        {"--data-dir with a trailing slash", homeIs, " --data-dir " + given + "/", given, given + ".cache/pictures"},
+        {"--cache-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given + " --cache-dir " + home.Path() + "/mine",
+         given, home.Path() + "/mine"},
+    };
+    const std::string cwd = work.Path() + "/cwd";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& p : fs::directory_iterator(home.Path())) fs::remove_all(p);
+        fs::remove_all(cwd);
+        fs::create_directories(cwd);
+        fs::create_directories(c.saves + "/raster-cache");
+        std::ofstream(c.saves + "/raster-cache/0123456789abcdef.px") << "pixels";
+        {
+            engine::Store s(c.saves);
+            s.SetInt("KnifeSave", 1);
+            ASSERT_TRUE(s.Flush());
+        }
+        Result r = Run("--headless --size 216x384 --play " + Script("expect store KnifeSave 1\ntap Title/Continue\n") + c.args,
+                       "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
+        size_t entries = 0;
+        if (fs::is_directory(c.pictures))
+            for (const fs::path& p : fs::directory_iterator(c.pictures)) entries += p.extension() == ".pic";
+        EXPECT_GE(entries, 3u) << c.pictures;
+        for (const fs::directory_entry& e : fs::directory_iterator(c.saves))
+            EXPECT_TRUE(e.is_regular_file() && e.path().filename().string().rfind("progress.", 0) == 0)
+                << "the save folder holds only the saves: " << e.path();
+        for (const std::string& cache : {xdg, home.Path() + "/.cache"})
+            if (c.pictures.rfind(cache, 0) != 0) {
+                EXPECT_FALSE(fs::exists(cache)) << "the user's cache is left alone: " << cache;
+            }
     }
 }
 
@@ -427,13 +485,15 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--game-dir", "--dev", "--help", "--version"})
+    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--cache-dir", "--game-dir", "--dev", "--help",
+                             "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result version = Run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
     EXPECT_EQ(Run("--frobnicate").status, 2);
     EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
+    EXPECT_EQ(Run("--cache-dir ''").status, 2);
 }
 
 }  // namespace

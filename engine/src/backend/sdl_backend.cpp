@@ -27,12 +27,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
 #include "backend/window_place.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -74,8 +76,11 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
+        if (o.oldCacheDir.empty()) return;
+        if (int n = RemoveOldPictureCache(o.oldCacheDir))
+            log::Info("removed " + std::to_string(n) + " pictures an earlier version cached in " + o.oldCacheDir);
     }
     GameFiles& Files() override { return files_; }
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }

@@ -118,4 +118,25 @@ std::string PlatformDataDir(const std::string& organisation, const std::string& 
     return s;
 }
 
+std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why)
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The same rule as for XDG_DATA_HOME above: only an absolute value is a base.
+    std::string s;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) {
+        s = xdg;
+    } else if (const char* home = std::getenv("HOME"); Absolute(home)) {
+        s = std::string(home) + "/.cache";
+    } else {
+        why = "neither XDG_CACHE_HOME nor HOME is an absolute path";
+        return {};
+    }
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s + "/" + organisation + "/" + app;
+#else
+    why = "this system has no per-user cache folder the game knows of";
+    return {};
+#endif
+}
+
 }  // namespace engine

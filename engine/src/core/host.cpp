@@ -55,8 +55,8 @@ constexpr double kHeadlessStep = 1.0 / 20;
 
 struct Options {
     bool headless = false;
-    std::string play, shots = ".", dataDir, gameDir;
-    bool gameDirGiven = false;
+    std::string play, shots = ".", dataDir, gameDir, cacheDir;
+    bool gameDirGiven = false, cacheDirGiven = false;
     bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
@@ -76,6 +76,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --play FILE        run the lines of a play script, then quit\n"
                  "  --shots DIR        where 'shot' lines save pictures (default: .)\n"
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
+                 "  --cache-dir DIR    where drawn pictures are kept between runs (default: the\n"
+                 "                     per-user cache folder; with --data-dir, DIR.cache/pictures\n"
+                 "                     beside that folder)\n"
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
                  "                     (default: ../share/%s beside the program, %s or %s)\n"
                  "  --size WxH         window or image size in pixels, not remembered (default: the\n"
@@ -134,7 +137,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
-                   a == "--frames" || a == "--kill-after-save" || a == "--ads") {
+                   a == "--frames" || a == "--kill-after-save" || a == "--ads" || a == "--cache-dir") {
             if (!(v = value(a.c_str()))) {
                 status = 2;
                 return std::nullopt;
@@ -142,6 +145,15 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--play") o.play = *v;
             if (a == "--shots") o.shots = *v;
             if (a == "--data-dir") o.dataDir = *v;
+            if (a == "--cache-dir") {
+                if (v->empty()) {
+                    std::fprintf(stderr, "%s: --cache-dir wants a folder\n", info.name.c_str());
+                    status = 2;
+                    return std::nullopt;
+                }
+                o.cacheDir = *v;
+                o.cacheDirGiven = true;
+            }
             if (a == "--game-dir") {
                 o.gameDir = *v;
                 o.gameDirGiven = true;
@@ -228,6 +240,30 @@ std::string FindGameDir(const Options& o, const GameInfo& info, std::string& err
     }
     error = "cannot find the game's data (looked in " + list + "); name its folder with --game-dir DIR";
     return {};
+}
+
+// Where drawn pictures are kept: --cache-dir; beside a save folder named with
+// --data-dir (never inside it, which a phone backs up, and never in the
+// user's own cache, which tests and scripts with a folder of their own must
+// not touch); else the per-user cache folder. Empty: nowhere, which only
+// makes starts slower.
+std::string PictureCacheDir(const Options& o, const GameInfo& info)
+{
+    if (o.cacheDirGiven) return o.cacheDir;
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::string dir = std::filesystem::absolute(o.dataDir, ec).lexically_normal().string();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (ec || dir == "/") return {};
+        return dir + ".cache/pictures";
+    }
+    std::string why;
+    std::string dir = PlatformCacheDir(info.organisation, info.name, why);
+    if (dir.empty()) {
+        log::Info("pictures are not kept between runs: " + why);
+        return {};
+    }
+    return dir + "/pictures";
 }
 
 double MillisSinceStart()
@@ -481,6 +517,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     Options o = *parsed;
     o.saveRanges = info.saveRanges;
     log::SetInfoEcho(o.dev || o.verbose);
+    if (!o.cacheDirGiven) o.cacheDir = PictureCacheDir(o, info);
     if (o.dataDir.empty()) {
         std::string why;
         o.dataDir = PlatformDataDir(info.organisation, info.name, why);
@@ -503,7 +540,8 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.height = o.height;
     bo.title = info.title;
     bo.gpu = o.gpu;
-    bo.cacheDir = o.dataDir + "/raster-cache";
+    bo.cacheDir = o.cacheDir;
+    bo.oldCacheDir = o.dataDir + "/raster-cache";
     bo.sizeGiven = o.sizeGiven;
     bo.fullscreen = o.fullscreen;
     bo.placeFile = o.dataDir + "/window.txt";
