@@ -8,6 +8,7 @@
 //   7. the picture cache: its size on disk after every screen of the game at
 //      two sizes, and a cached full-screen picture's load against
 //      rasterising it
+//   8. the scene loader refusing a duplicate name among 20,000 siblings
 // Figures never fail the run: the exit status is non-zero only when
 // something could not be run at all. Run with `make bench` (or
 // build/escape_bench after building the escape_bench target).
@@ -32,6 +33,8 @@
 #include <vector>
 
 #include "backend/raster_cache.h"
+#include "backend/sdl_files.h"
+#include "core/loader.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -445,6 +448,31 @@ void StoreFlush(int count)
     Figure("bare open+write+fsync+close+rename p95", Percentile(bare, 95), "ms", "for comparison");
 }
 
+// A part of 20,000 siblings whose last one repeats the first one's name: a
+// scan of the siblings for each new one made this take over half a second.
+void ManySiblings(int runs)
+{
+    TempDir game;
+    std::string part = "{ \"objects\": [\n";
+    for (int i = 0; i < 19999; ++i) part += "  { \"name\": \"N" + std::to_string(i) + "\" },\n";
+    part += "  { \"name\": \"N0\" }\n] }\n";
+    std::ofstream(game.path + "/part.json") << part;
+    std::ofstream(game.path + "/scene.json") << R"({ "files": ["part.json"] })";
+    engine::SdlFolderFiles files(game.path);
+    engine::Registry registry;
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        engine::LoadedScene loaded;
+        std::string error;
+        Clock::time_point t = Clock::now();
+        const bool ok = engine::LoadScene(files, "scene.json", registry, nullptr, nullptr, loaded, error);
+        ms.push_back(MsSince(t));
+        if (ok || error.find("'N0' is already a child") == std::string::npos)
+            throw std::runtime_error("20,000 siblings: the duplicate was not refused: " + error);
+    }
+    Figure("refusing a duplicate among 20,000 siblings", Median(ms), "ms", "aim: < 100 ms");
+}
+
 }  // namespace
 
 int main()
@@ -465,6 +493,7 @@ int main()
         CachedPictureLoad(15);
         CacheSize(540, 960);
         CacheSize(1080, 1920);
+        ManySiblings(5);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "escape_bench: %s\n", e.what());

@@ -2,6 +2,7 @@
 // scripted play with restarts, and the messages for broken data.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -257,6 +258,97 @@ TEST_F(CliTest, AHostilePictureIsRefusedByName)
     EXPECT_NE(r.err.find("picture " + game.Path() + "/pictures/title/background.svg refused: a comment holding"),
               std::string::npos)
         << r.err;
+}
+
+// A FIFO in place of a game file used to hold the start in open(2), and a
+// device could be read without end: each is refused by name. A scene file
+// stops the game; a picture is left out and the game plays on.
+TEST_F(CliTest, GameFilesThatAreNotFilesAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a link to a device
+        int status;
+    };
+    const Case cases[] = {
+        {"FIFO for a scene file", "rooms/room1.json", true, 1},
+        {"FIFO for a picture", "pictures/title/background.svg", true, 0},
+        {"device for a picture", "pictures/title/background.svg", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        const std::string path = game.Path() + "/" + c.file;
+        fs::remove(path);
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", path);
+        // A hang is what went wrong: give up on it instead of waiting forever.
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\n") + " --data-dir " +
+                           data.Path() + " --game-dir " + game.Path(),
+                       "timeout 60");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(path + ": not a regular file"), std::string::npos) << r.err;
+    }
+}
+
+// What a picture declares is read before it is decoded. A 20000 x 20000 PNG
+// (tests/data/20000x20000.png, one bit a pixel, 48 KB) took 3 GiB and
+// seconds to refuse; an SVG the rasteriser cannot size leaked what it had
+// parsed, which valgrind (or, in the sanitizer build, LeakSanitizer) sees.
+TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
+{
+    struct Case {
+        const char* what;
+        std::string picture;  // bytes for the title's background
+        bool png;
+        const char* message;  // empty: drawn
+        bool underValgrind;
+    };
+    const std::string svgHead = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const Case cases[] = {
+        {"a PNG of 20000 x 20000", ReadAll(std::string(ESCAPE_SOURCE_DIR) + "/tests/data/20000x20000.png"), true,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 20000 x 20000", svgHead + "width='20000' height='20000'><rect width='9' height='9'/></svg>", false,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 8192 x 8192", svgHead + "viewBox='0 0 8192 8192'><rect width='9' height='9'/></svg>", false, "",
+         false},
+        {"not an SVG", "hello", false, "refused: no <svg> element", true},
+        {"an SVG with no size", svgHead + "><rect width='9' height='9'/></svg>", false,
+         "refused: its <svg> element declares no size", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        std::string picture = game.Path() + "/pictures/title/background.svg";
+        if (c.png) {
+            const std::string title = game.Path() + "/title.json";
+            std::string text = ReadAll(title);
+            text.replace(text.find("pictures/title/background.svg"), 29, "pictures/title/background.png");
+            std::ofstream(title) << text;
+            picture = game.Path() + "/pictures/title/background.png";
+        }
+        std::ofstream(picture, std::ios::binary) << c.picture;
+        std::string wrapper = "timeout 120";
+#if !defined(__SANITIZE_ADDRESS__)
+        if (c.underValgrind)
+            wrapper += " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
+                       " --show-leak-kinds=definite --suppressions=" + std::string(ESCAPE_SOURCE_DIR) +
+                       "/tests/valgrind.supp";
+#endif
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\nshot t.png\n") +
+                           " --data-dir " + data.Path() + " --game-dir " + game.Path() + " --shots " + work.Path(),
+                       wrapper);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.message)
+            EXPECT_NE(r.err.find("picture " + picture + " " + c.message), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+    }
 }
 
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)

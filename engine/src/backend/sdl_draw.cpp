@@ -223,6 +223,12 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
         s = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     } else {
+        // The header's size is read before anything is decoded.
+        std::string bad = CheckPng(data);
+        if (!bad.empty()) {
+            Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
         s = IMG_Load_RW(rw, 1);
     }

@@ -399,7 +399,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             else if (forgiveTaps)
                 ++skipped;
             else
-                return fail("cannot tap " + arg + ": " + r.why);
+                return fail("cannot tap " + log::Excerpt(arg) + ": " + r.why);
         } else if (verb == "wait" && !arg.empty() && rest.empty()) {
             char* end = nullptr;
             double s = std::strtod(arg.c_str(), &end);
@@ -417,7 +417,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         } else if (verb == "expect" && (arg == "shown" || arg == "hidden" || arg == "enabled" || arg == "disabled") &&
                    !rest.empty() && rest.find(' ') == std::string::npos) {
             Object* obj = object(rest);
-            if (!obj) return fail("no object '" + rest + "'");
+            if (!obj) return fail("no object '" + log::Excerpt(rest) + "'");
             bool ok = arg == "shown"    ? obj->IsShownInTree()
                       : arg == "hidden" ? !obj->IsShownInTree()
                                         : obj->button() && obj->button()->IsEnabled() == (arg == "enabled");
@@ -429,7 +429,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             pr >> path;
             std::getline(pr >> std::ws, want);
             Object* obj = object(path);
-            if (!obj) return fail("no object '" + path + "'");
+            if (!obj) return fail("no object '" + log::Excerpt(path) + "'");
             if (want.empty()) return fail("expect " + arg + " wants PATH and what it should show");
             std::string got;
             if (arg == "picture") {
@@ -440,7 +440,8 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
                 got = obj->text()->Get();
                 want = Unescape(want);
             }
-            if (got != want && !replaying) return fail("expected " + path + " to show '" + want + "', found '" + got + "'");
+            if (got != want && !replaying) return fail("expected " + log::Excerpt(path) + " to show '" + log::Excerpt(want) +
+                                                           "', found '" + log::Excerpt(got) + "'");
         } else if (verb == "expect" && arg == "store" && !rest.empty()) {
             std::istringstream kv(rest);
             std::string key;
@@ -457,7 +458,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             sectionStart = i + 1;
             forgiveTaps = o.lenient;
         } else {
-            return fail("cannot read '" + line +
+            return fail("cannot read '" + log::Excerpt(line) +
                         "' (lines: tap, wait, shot, expect shown|hidden|enabled|disabled|picture|text|store, "
                         "key space|esc, restart, kill)");
         }
