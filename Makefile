@@ -9,12 +9,15 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests; python3-fonttools cuts the font at build time.
+# description in the tests; liblz4-dev packs the picture cache's entries;
+# valgrind runs a play script and the game with broken pictures; clang and
+# its runtime build the fuzz targets (fuzz/run, in .ci/run); libpng-dev
+# writes screen captures; python3-fonttools cuts the font at build time.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libgtest-dev python3-fonttools \
-           desktop-file-utils appstream
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev \
+           python3-fonttools desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench durability clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -36,6 +39,14 @@ test: build
 
 bench: build
 	$(BUILD)/escape_bench
+
+# Kills at every save-path call and at random moments, and power cuts on a
+# loop-mounted XFS image (root only): tools/durability/run.
+DURABILITY_PACKAGES = strace xfsprogs eatmydata
+durability: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(DURABILITY_PACKAGES)"
+	cmake --build $(BUILD) --target save_check
+	BUILD=$(BUILD) tools/durability/run
 
 clean:
 	rm -rf $(BUILD)

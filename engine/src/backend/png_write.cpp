@@ -2,9 +2,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -59,29 +56,19 @@ bool Encode(FILE* f, SDL_Surface* s, std::vector<png_byte>& row, PngError& failu
 
 }  // namespace
 
-bool WriteScreenPng(SDL_Surface* s, const std::string& path, std::string& error)
+bool WriteScreenPng(SDL_Surface* s, FILE* f, std::string& why)
 {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        error = "cannot write " + path + ": the screen is not in ARGB8888";
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+        why = "the screen is not in ARGB8888";
         return false;
     }
     std::vector<png_byte> row(size_t(s->w) * 3);
     PngError failure;
-    bool ok = Encode(f, s, row, failure);
-    if (std::fclose(f) != 0 && ok) {
-        failure.message = std::strerror(errno);
-        ok = false;
+    if (!Encode(f, s, row, failure)) {
+        why = failure.message;
+        return false;
     }
-    if (!ok) {
-        std::remove(path.c_str());
-        error = "cannot write " + path + ": " + failure.message;
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace engine

@@ -5,11 +5,13 @@
 // files about a third larger.
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 
 namespace engine {
 
-// `s` must be ARGB8888. On failure `error` names the file and the reason.
-bool WriteScreenPng(SDL_Surface* s, const std::string& path, std::string& error);
+// Encodes `s` (ARGB8888) into the open file `f`, which the caller closes.
+// On failure `why` says what went wrong.
+bool WriteScreenPng(SDL_Surface* s, FILE* f, std::string& why);
 
 }  // namespace engine

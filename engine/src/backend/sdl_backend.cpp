@@ -19,27 +19,71 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "backend/png_write.h"
+#include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
 #include "backend/window_place.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
+
+// Screenshots go into the data folder beside the saves, so they are made as
+// private as the saves (0600) rather than as the umask leaves them; a FIFO
+// under the name is refused instead of waited on.
+bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": not a regular file";
+        return false;
+    }
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
+        return false;
+    }
+    // Closed here, not by the encoder, so that an error at close is seen.
+    std::string why;
+    const bool saved = WriteScreenPng(s, f, why);
+    const bool closed = std::fclose(f) == 0;
+    if (!saved || !closed) {
+        error = "cannot write " + path + ": " + (saved ? std::strerror(errno) : why);
+        return false;
+    }
+    return true;
+}
 
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
         : files_(o.gameDir), fontFiles_(o.fontDir.empty() ? o.gameDir : o.fontDir),
-          drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+          drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
+        if (o.oldCacheDir.empty()) return;
+        if (int n = RemoveOldPictureCache(o.oldCacheDir))
+            log::Info("removed " + std::to_string(n) + " pictures an earlier version cached in " + o.oldCacheDir);
     }
     GameFiles& Files() override { return files_; }
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
@@ -88,7 +132,7 @@ public:
     }
     bool SavePng(const std::string& path, std::string& error) override
     {
-        return WriteScreenPng(surface_, path, error);
+        return SavePngFile(surface_, path, error);
     }
     AudioDevice& Audio() override { return audio_; }
     void WaitUntil(double) override {}
@@ -260,9 +304,9 @@ public:
         int w = PixelWidth(), h = PixelHeight();
         drawer_.Draw(renderer_, *last_, w, h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool read = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
-        if (!read) error = "cannot write " + path + ": " + SDL_GetError();
-        bool ok = read && WriteScreenPng(s, path, error);
+        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+        if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
+        ok = ok && SavePngFile(s, path, error);
         if (s) SDL_FreeSurface(s);
         SDL_RenderPresent(renderer_);
         return ok;
