@@ -104,7 +104,9 @@ void HintController::OnFrame()
 {
     // A chain steps once a frame: while either moved, the next frame must
     // come even on a still screen, or the hints would lag behind the game.
-    if (StepChain(1) | StepChain(3)) engine().WantNextFrame();
+    const bool movedA = StepChain(1);
+    const bool movedB = StepChain(3);
+    if (movedA || movedB) engine().WantNextFrame();
 }
 
 // A group whose milestones are all reached is done even in the frame before

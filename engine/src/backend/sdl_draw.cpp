@@ -371,7 +371,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
         Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
         SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r, &rect);
         return;
@@ -383,6 +383,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
         vert[i] = SDL_Vertex{{px.x, px.y}, col, {0, 0}};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);  // the edges of a turned quad are see-through
     SDL_RenderGeometry(r, nullptr, vert, 4, idx, 6);
 }
 
