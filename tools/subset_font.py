@@ -56,7 +56,11 @@ def string_literals(text, path):
             j = i + 1
             chars = []
             while j < n and text[j] != c:
-                if text[j] == "\\" and j + 1 < n:
+                if text.startswith(("\\u", "\\U"), j):
+                    digits = 4 if text[j + 1] == "u" else 8
+                    chars.append(chr(int(text[j + 2:j + 2 + digits], 16)))
+                    j += 1 + digits
+                elif text[j] == "\\" and j + 1 < n:
                     j += 1
                     chars.append({"n": "\n", "t": "\t"}.get(text[j], text[j]))
                 elif text[j] == "\n":
@@ -65,7 +69,8 @@ def string_literals(text, path):
                     chars.append(text[j])
                 j += 1
             if c == '"':
-                out.append("".join(chars))
+                # JSON writes a character past U+FFFF as two \u escapes, a surrogate pair.
+                out.append("".join(chars).encode("utf-16", "surrogatepass").decode("utf-16"))
             i = j + 1
         else:
             i += 1
