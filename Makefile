@@ -14,15 +14,41 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
            libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev \
            desktop-file-utils appstream
 
-.PHONY: deps build run test bench clean
+# The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
+# user-mode emulator that runs the tests, and the arm64 libraries beside the
+# native ones (multiarch). libsdl2-mixer-dev pulls in fluidsynth, which takes
+# either of two JACK header packages; for arm64 alone apt picks neither, so
+# the one the native side has is named. --no-install-recommends keeps
+# qemu-user-binfmt out: the emulator is started by CTest, not by the kernel.
+CROSS_BUILD ?= build-arm64
+CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
+                 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 libjack-dev:arm64
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+.PHONY: deps cross-deps build run test bench clean cross-arm64
+
+# $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
+# PACKAGES is not installed yet. Waits for another apt-get to finish rather
+# than failing on its lock.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
-	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
+	    -o DPkg::Lock::Timeout=600 $(2) $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+# Multiarch needs the arm64 -dev packages at the very versions of the
+# native ones, so apt may upgrade a native package to match; it removes none.
+cross-deps: deps
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  echo "adding the arm64 architecture"; $$SUDO dpkg --add-architecture arm64; }
+	$(call install_missing,$(CROSS_PACKAGES),--no-install-recommends)
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
@@ -36,6 +62,14 @@ test: build
 
 bench: build
 	$(BUILD)/escape_bench
+
+# Builds for 64-bit ARM Linux into build-arm64/ with warnings as errors, and
+# runs the tests there under qemu-user.
+cross-arm64: cross-deps
+	cmake -S . -B $(CROSS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
+	cmake --build $(CROSS_BUILD) -j $(JOBS)
+	cd $(CROSS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -15,6 +15,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 
@@ -29,7 +30,7 @@ protected:
 
     Result Run(const std::string& args, const std::string& env = {})
     {
-        std::string cmd = env + " " + std::string(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
+        std::string cmd = env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
         int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
