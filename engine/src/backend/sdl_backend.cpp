@@ -149,6 +149,7 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) OpenWhereAsked(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -312,6 +313,18 @@ private:
         }
         if (o.fullscreen) place.fullscreen = true;
         return place;
+    }
+    // SDL measures a window's place by its inside, as the place file does,
+    // but an X11 window manager puts the frame's corner where a new window
+    // asks to open. The manager has framed the window by now (showing it
+    // waits for that); move the window itself where it was asked.
+    void OpenWhereAsked(const ScreenRect& asked)
+    {
+        SDL_PumpEvents();
+        int x = 0, y = 0, top = 0, left = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) return;
+        if (FramedAtAsked(asked, x, y, top, left)) SDL_SetWindowPosition(window_, asked.x, asked.y);
     }
     // Rasterised at start from the game's own picture; a missing icon is
     // no reason not to play.
