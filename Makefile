@@ -24,7 +24,11 @@ CROSS_BUILD ?= build-arm64
 CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
                  libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 libjack-dev:arm64
 
-.PHONY: deps cross-deps build run test bench clean cross-arm64
+# What tools/desktop_tryout.sh drives the game with: a virtual screen, a
+# window manager, input, and the X tools that read windows and pictures.
+TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
+
+.PHONY: deps cross-deps build run test bench clean cross-arm64 desktop-tryout
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet. Waits for another apt-get to finish rather
@@ -70,6 +74,12 @@ cross-arm64: cross-deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
 	cmake --build $(CROSS_BUILD) -j $(JOBS)
 	cd $(CROSS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Plays the windowed game on a 1366x768 virtual screen under openbox and
+# prints each check of the desktop conventions (about a minute).
+desktop-tryout: build
+	$(call install_missing,$(TRYOUT_PACKAGES),--no-install-recommends)
+	tools/desktop_tryout.sh $(BUILD)/escape
 
 clean:
 	rm -rf $(BUILD)
