@@ -9,10 +9,12 @@ JOBS ?= $(shell nproc)
 WERROR ?= OFF
 SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests.
+# description in the tests; liblz4-dev packs the picture cache's entries;
+# valgrind runs a play script and the game with broken pictures; clang and
+# its runtime build the fuzz targets (fuzz/run, in .ci/run).
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev \
-           desktop-file-utils appstream
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
+           desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
 # The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
 # user-mode emulator that runs the tests, and the arm64 libraries beside the
@@ -22,13 +24,14 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
 # qemu-user-binfmt out: the emulator is started by CTest, not by the kernel.
 CROSS_BUILD ?= build-arm64
 CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
-                 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 libjack-dev:arm64
+                 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
+                 libjack-dev:arm64
 
 # What tools/desktop_tryout.sh drives the game with: a virtual screen, a
 # window manager, input, and the X tools that read windows and pictures.
 TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
-.PHONY: deps cross-deps build run test bench clean cross-arm64 desktop-tryout
+.PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet. Waits for another apt-get to finish rather
@@ -68,10 +71,11 @@ bench: build
 	$(BUILD)/escape_bench
 
 # Builds for 64-bit ARM Linux into build-arm64/ with warnings as errors, and
-# runs the tests there under qemu-user.
+# runs the tests there under qemu-user. The toolchain file is read on the
+# folder's first configure only (CMake warns when it is given again).
 cross-arm64: cross-deps
-	cmake -S . -B $(CROSS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON
+	cmake -S . -B $(CROSS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON \
+	  $(if $(wildcard $(CROSS_BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
 	cmake --build $(CROSS_BUILD) -j $(JOBS)
 	cd $(CROSS_BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -5,11 +5,18 @@
 //   4. CPU used over 10 s of a still screen paced at the game's frame rate
 //   5. peak memory of the game as a child process (ru_maxrss via wait4)
 //   6. a save-store flush beside a bare write of the same size
+//   7. the picture cache: its size on disk after every screen of the game at
+//      two sizes, and a cached full-screen picture's load against
+//      rasterising it
+//   8. the scene loader refusing a duplicate name among 20,000 siblings
 // Figures never fail the run: the exit status is non-zero only when
 // something could not be run at all. Run with `make bench` (or
 // build/escape_bench after building the escape_bench target).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +32,9 @@
 #include <thread>
 #include <vector>
 
+#include "backend/raster_cache.h"
+#include "backend/sdl_files.h"
+#include "core/loader.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -113,9 +123,9 @@ ChildRun RunGame(const std::vector<std::string>& args)
 }
 
 // The first start after installing rasterises the title's pictures; later
-// starts read them back from the raster cache in the data folder. Both are
-// reported: "first start" uses a new data folder each run, "later starts"
-// one shared folder whose cache the first run filled.
+// starts read them back from the picture cache. Both are reported: "first
+// start" uses a new data and cache folder each run, "later starts" one shared
+// pair whose cache the first run filled.
 void FirstFrame(bool windowed, int runs)
 {
     std::string kind = windowed ? "windowed" : "headless";
@@ -125,8 +135,9 @@ void FirstFrame(bool windowed, int runs)
         std::vector<double> drawn, wall;
         for (int i = 0; i < runs + (warm ? 1 : 0); ++i) {
             TempDir fresh;
+            const std::string& dir = warm ? shared.path : fresh.path;
             std::vector<std::string> args{"--frames", "1", "--timing", "--size", "540x960", "--data-dir",
-                                          warm ? shared.path : fresh.path};
+                                          dir + "/save", "--cache-dir", dir + "/pictures"};
             if (!windowed) args.insert(args.begin(), "--headless");
             ChildRun run = RunGame(args);
             if (warm && i == 0) continue;  // fills the shared cache
@@ -273,7 +284,7 @@ void PeakMemory()
 {
     {
         TempDir data;
-        ChildRun run = RunGame({"--headless", "--frames", "200", "--size", "540x960", "--data-dir", data.path});
+        ChildRun run = RunGame({"--headless", "--frames", "200", "--size", "540x960", "--data-dir", data.path + "/save"});
         Figure("peak memory, title, 200 frames", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
     }
     TempDir data;
@@ -287,6 +298,104 @@ void PeakMemory()
     }
     ChildRun run = RunGame({"--headless", "--play", script, "--size", "540x960", "--data-dir", data.path + "/save"});
     Figure("peak memory, four walls + settings", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
+}
+
+struct FolderSize {
+    size_t files = 0;
+    uintmax_t bytes = 0, onDisk = 0;  // apparent, and in allocated blocks
+};
+
+FolderSize SizeOf(const std::string& dir)
+{
+    FolderSize size;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        struct stat st;
+        if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        ++size.files;
+        size.bytes += uintmax_t(st.st_size);
+        size.onDisk += uintmax_t(st.st_blocks) * 512;
+    }
+    return size;
+}
+
+// The walkthrough script visits every room, close-up and lock of the game
+// and captures each, which is what makes a scripted run draw it.
+void CacheSize(int w, int h)
+{
+    TempDir dir;
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    RunGame({"--headless", "--play", std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play", "--size", size,
+             "--data-dir", dir.path + "/save", "--cache-dir", dir.path + "/pictures", "--shots", dir.path + "/shots"});
+    FolderSize s = SizeOf(dir.path + "/pictures");
+    Figure(("picture cache after every screen, " + size).c_str(), double(s.onDisk) / (1 << 20), "MB",
+           w >= 1080 ? "aim: well under 20 MB" : "no aim; below the 1080x1920 figure");
+    // Each entry's stored part, w x h at bytes 28 and 32 of its header.
+    uintmax_t raw = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir.path + "/pictures")) {
+        unsigned char head[40] = {};
+        std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
+        raw += at(28) * at(32) * 4;
+    }
+    Note(std::to_string(s.files) + " entries, " + std::to_string(s.bytes >> 10) + " KB; their pixels unpacked " +
+         std::to_string(raw >> 20) + " MB");
+}
+
+// A full-screen picture, the title's backdrop at 1080 x 1920: rasterised from
+// its SVG, against read back from the cache and uploaded into a texture.
+void CachedPictureLoad(int runs)
+{
+    const int w = 1080, h = 1920;
+    const std::string file = std::string(ESCAPE_DATA_DIR) + "/pictures/title/background.svg";
+    std::ifstream in(file, std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (svg.empty()) throw std::runtime_error("cannot read " + file);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) throw std::runtime_error(std::string("software renderer: ") + SDL_GetError());
+
+    std::vector<double> rasterise, load, unpack;
+    SDL_Surface* picture = nullptr;
+    for (int i = 0; i < runs; ++i) {
+        if (picture) SDL_FreeSurface(picture);
+        Clock::time_point t = Clock::now();
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+        SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+        picture = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (s) SDL_FreeSurface(s);
+        if (!picture || picture->pitch != picture->w * 4) throw std::runtime_error("cannot rasterise " + file);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, picture);
+        rasterise.push_back(MsSince(t));
+        SDL_DestroyTexture(tex);
+    }
+    TempDir dir;
+    engine::RasterCache cache(dir.path, 32u << 20);
+    const std::string key = "bench " + file;
+    const engine::PictureGeometry g{picture->w, picture->h, 0, 0, picture->w, picture->h};
+    cache.Store(key, g, {static_cast<const uint8_t*>(picture->pixels), size_t(picture->pitch) * size_t(picture->h)});
+    SDL_FreeSurface(picture);
+    for (int i = 0; i < runs; ++i) {
+        Clock::time_point t = Clock::now();
+        std::optional<engine::DecodedEntry> e = cache.Load(key);
+        if (!e) throw std::runtime_error("the cached picture does not read back");
+        unpack.push_back(MsSince(t));
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e->geometry.w, e->geometry.h);
+        if (!tex || SDL_UpdateTexture(tex, nullptr, e->pixels.get(), e->geometry.w * 4) != 0)
+            throw std::runtime_error(std::string("texture upload: ") + SDL_GetError());
+        e.reset();
+        load.push_back(MsSince(t));
+        SDL_DestroyTexture(tex);
+    }
+    const uintmax_t entry = SizeOf(dir.path).bytes;
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    Figure("full-screen picture 1080x1920, rasterised median", Median(rasterise), "ms", "no aim; into a texture");
+    Figure("full-screen picture 1080x1920, from cache median", Median(load), "ms", "aim: a small part of rasterising");
+    Figure("  of which reading and unpacking", Median(unpack), "ms", "no aim; the rest is the texture");
+    Note("its entry: " + std::to_string(entry >> 10) + " KB, of " + std::to_string(size_t(w) * h * 4 >> 10) +
+         " KB of pixels");
 }
 
 // The same durable-write steps without the store's bookkeeping (no folder
@@ -339,6 +448,31 @@ void StoreFlush(int count)
     Figure("bare open+write+fsync+close+rename p95", Percentile(bare, 95), "ms", "for comparison");
 }
 
+// A part of 20,000 siblings whose last one repeats the first one's name: a
+// scan of the siblings for each new one made this take over half a second.
+void ManySiblings(int runs)
+{
+    TempDir game;
+    std::string part = "{ \"objects\": [\n";
+    for (int i = 0; i < 19999; ++i) part += "  { \"name\": \"N" + std::to_string(i) + "\" },\n";
+    part += "  { \"name\": \"N0\" }\n] }\n";
+    std::ofstream(game.path + "/part.json") << part;
+    std::ofstream(game.path + "/scene.json") << R"({ "files": ["part.json"] })";
+    engine::SdlFolderFiles files(game.path);
+    engine::Registry registry;
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        engine::LoadedScene loaded;
+        std::string error;
+        Clock::time_point t = Clock::now();
+        const bool ok = engine::LoadScene(files, "scene.json", registry, nullptr, nullptr, loaded, error);
+        ms.push_back(MsSince(t));
+        if (ok || error.find("'N0' is already a child") == std::string::npos)
+            throw std::runtime_error("20,000 siblings: the duplicate was not refused: " + error);
+    }
+    Figure("refusing a duplicate among 20,000 siblings", Median(ms), "ms", "aim: < 100 ms");
+}
+
 }  // namespace
 
 int main()
@@ -356,6 +490,10 @@ int main()
         StillCpu(10);
         PeakMemory();
         StoreFlush(200);
+        CachedPictureLoad(15);
+        CacheSize(540, 960);
+        CacheSize(1080, 1920);
+        ManySiblings(5);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "escape_bench: %s\n", e.what());

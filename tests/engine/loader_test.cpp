@@ -478,6 +478,45 @@ TEST_F(LoaderTest, LockTargetsMustFollowTheirRules)
     EXPECT_NE(error.find("part.json:1: Lock 'Lock': required field 'code' is not set"), std::string::npos) << error;
 }
 
+// A name in the index that leads out of the game folder is the index's
+// fault, and is reported at its line there.
+TEST_F(LoaderTest, RefusesIndexEntriesOutsideTheGameFolder)
+{
+    for (const char* name : {"/etc/passwd", "../../x", "rooms/../../x", ""}) {
+        SCOPED_TRACE(name);
+        Write("scene.json", std::string("{ \"files\": [\n  \"part.json\",\n  \"") + name + "\"\n] }");
+        std::string error;
+        ASSERT_FALSE(Load(kGood, error));
+        EXPECT_EQ(error, std::string("scene.json:3: '") + name + "' is not a path inside the game folder");
+    }
+}
+
+// Names and texts from the scene are quoted by their first 60 characters:
+// a 64 KB one used to be repeated whole, twice in places.
+TEST_F(LoaderTest, MessagesQuoteOnlyTheStartOfALongName)
+{
+    const std::string longName = "N" + std::string(65000, 'x');
+    const std::string shown = "'N" + std::string(59, 'x') + "…'";
+    const std::string cases[] = {
+        Replace(kGood, R"("rect": [0, 0)", "\"" + longName + R"(": 1, "rect": [0, 0)"),
+        Replace(kGood, R"("panel": "Panel")", "\"panel\": \"" + longName + "\""),
+        Replace(kGood, R"("sprite": "pictures/a.svg")", "\"sprite\": \"" + longName + "\""),
+        Replace(kGood, R"("count": 2)", "\"" + longName + "\": 2"),
+        Replace(kGood, R"({ "type": "Other" })", "{ \"type\": \"" + longName + "\" }"),
+        Replace(kGood, "hide Panel", longName),
+        Replace(kGood, R"("count": 2,)", "\"" + longName + "\": 2, \"" + longName + "\": 3,"),
+        Replace(kGood, R"({ "name": "Panel", "rect")", "{ \"name\": \"" + longName + "\" }, { \"name\": \"" + longName +
+                                                         R"(", "rect")"),
+    };
+    for (const std::string& part : cases) {
+        std::string error;
+        ASSERT_FALSE(Load(part, error));
+        SCOPED_TRACE(error.substr(0, 200));
+        EXPECT_NE(error.find(shown), std::string::npos);
+        EXPECT_LT(error.size(), 400u);
+    }
+}
+
 TEST_F(LoaderTest, RefusesOversizedAndMissingFiles)
 {
     std::string error;

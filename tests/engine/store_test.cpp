@@ -13,7 +13,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cctype>
 #include <climits>
+#include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -254,6 +256,14 @@ const std::vector<Damage> kDamages = {
     {"empty", [](const std::string&) { return std::string(); }},
     {"value beyond int32", [](const std::string&) { return SaveText(50, {"Step 2147483648"}); }},
     {"key with a control character", [](const std::string&) { return SaveText(50, {"St\x01ep 5"}); }},
+    // The format writes lower case; the same number in capitals is not it.
+    {"checksum in capitals",
+     [](const std::string& good) {
+         std::string bad = good;
+         for (size_t i = bad.size() - 9; i + 1 < bad.size(); ++i) bad[i] = char(std::toupper(bad[i]));
+         EXPECT_NE(bad, good) << "the checksum must hold a letter for this case to mean anything";
+         return bad;
+     }},
     {"unknown format", [](const std::string&) {
          std::string bad = SaveText(50, {"Step 5"});
          return bad.replace(0, 17, "escape-progress/2");
@@ -463,7 +473,17 @@ public:
                                                                        "rename", "unlink", "mkdir", "sync folder"};
 
     void FailAlways(Call call, int error) { errors_[call] = error; }
-    void Heal() { errors_ = {}; }
+    // The next `fine` calls work; every one after them fails.
+    void FailAfter(Call call, int fine, int error)
+    {
+        errors_[call] = error;
+        fineLeft_[call] = fine;
+    }
+    void Heal()
+    {
+        errors_ = {};
+        fineLeft_ = {};
+    }
     int Calls(Call call) const { return calls_[call]; }
     // Writes at most this many bytes per call, and every other one is interrupted.
     void Stutter(size_t maxBytes) { stutter_ = maxBytes; }
@@ -528,12 +548,17 @@ private:
     int Enter(Call call)
     {
         ++calls_[call];
+        if (fineLeft_[call] > 0) {
+            --fineLeft_[call];
+            return 0;
+        }
         return errors_[call] ? -errors_[call] : 0;
     }
 
     engine::RealFileSystem real_;
     std::array<int, kCallCount> errors_{};
     std::array<int, kCallCount> calls_{};
+    std::array<int, kCallCount> fineLeft_{};
     std::map<std::string, int> readErrors_;
     size_t stutter_ = 0;
 };
@@ -718,6 +743,59 @@ TEST_F(StoreTest, FolderThatAppearsLaterWithOldSavesDoesNotWinOverThisSession)
     EXPECT_EQ(ReadBytes(folder + "/progress.0.save"), old);
     engine::Store again(folder);
     EXPECT_EQ(again.Values(), (Values{{"Step", 3}}));
+}
+
+uint64_t SequenceOf(const std::string& path)
+{
+    const std::string text = ReadBytes(path);
+    return std::strtoull(text.c_str() + text.find(' '), nullptr, 10);
+}
+
+// A sequence number at the largest a save can hold used to wrap the next
+// save to 0, which then lost to it at every load: nothing saved after it
+// ever came back.
+TEST_F(StoreTest, SequenceNumbersNeverWrap)
+{
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    for (uint64_t newest : {kMax - 1, kMax}) {
+        for (bool olderCopy : {true, false}) {
+            SCOPED_TRACE(std::to_string(newest) + (olderCopy ? ", with an older copy" : ", alone"));
+            fs::remove_all(folder_);
+            fs::create_directories(folder_);
+            if (olderCopy) WriteBytes(Save(0), SaveText(newest - 1, {"Step 1"}));
+            WriteBytes(Save(1), SaveText(newest, {"Step 2"}));
+            engine::log::Clear();
+            {
+                engine::Store store(folder_);
+                for (int32_t step = 3; step <= 6; ++step) {
+                    store.SetInt("Step", step);
+                    ASSERT_TRUE(store.Flush());
+                    EXPECT_EQ(engine::Store(folder_).GetInt("Step"), step);
+                }
+            }
+            for (int slot : {0, 1}) EXPECT_NE(SequenceOf(Save(slot)), 0u);
+            EXPECT_EQ(LinesMentioning("damaged"), 0);
+        }
+    }
+
+    // Cut between the two renames that start the numbers again: the last
+    // confirmed save is what comes back, and the next flush finishes the job.
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    WriteBytes(Save(0), SaveText(kMax - 1, {"Step 1"}));
+    WriteBytes(Save(1), SaveText(kMax, {"Step 2"}));
+    FaultyFileSystem disk;
+    engine::Store store(folder_, &disk);
+    disk.FailAfter(FaultyFileSystem::kRename, 1, EIO);
+    store.SetInt("Step", 3);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(engine::Store(folder_).GetInt("Step"), 2);
+    disk.Heal();
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(engine::Store(folder_).GetInt("Step"), 3);
+    store.SetInt("Step", 4);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(engine::Store(folder_).GetInt("Step"), 4);
 }
 
 TEST_F(StoreTest, ShortAndInterruptedWritesStillWriteEverything)

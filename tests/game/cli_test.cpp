@@ -2,6 +2,7 @@
 // scripted play with restarts, and the messages for broken data.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -44,10 +45,13 @@ protected:
         std::ofstream(p) << text;
         return p;
     }
+    // Drawn pictures go to the test's own folder, shared by its runs, never
+    // beside a save folder in the system's temp folder.
+    std::string Pictures() { return " --cache-dir " + work.Path() + "/pictures"; }
     std::string Headless(const std::string& script)
     {
         return "--headless --size 216x384 --play " + Script(script) + " --data-dir " + saves.Path() + " --shots " +
-               work.Path();
+               work.Path() + Pictures();
     }
 
     TempDir work, saves;
@@ -108,7 +112,7 @@ TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir data;
-        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path());
+        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path() + Pictures());
         if (*c.message) {
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -125,7 +129,7 @@ TEST_F(CliTest, LenientPlaySkipsTapsThatCannotBeMadeAndCountsThem)
     for (bool lenient : {false, true}) {
         SCOPED_TRACE(lenient ? "lenient" : "strict");
         TempDir data;
-        Result r = Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() +
+        Result r = Run("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() + Pictures() +
                        (lenient ? " --lenient" : ""));
         if (lenient) {
             EXPECT_EQ(r.status, 0) << r.err;
@@ -214,11 +218,11 @@ TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
 TEST_F(CliTest, TheWindowedBackendPlaysToo)
 {
     Result r = Run("--size 270x480 --play " + Script("tap Title/Continue\ntap Play/UI/RightButton\nshot w.png\n") +
-                       " --data-dir " + saves.Path() + " --shots " + work.Path(),
+                       " --data-dir " + saves.Path() + " --shots " + work.Path() + Pictures(),
                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::file_size(work.Path() + "/w.png") > 1000);
-    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path() + Pictures(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(timed.status, 0) << timed.err;
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
@@ -255,6 +259,98 @@ TEST_F(CliTest, AHostilePictureIsRefusedByName)
     EXPECT_NE(r.err.find("picture " + game.Path() + "/pictures/title/background.svg refused: a comment holding"),
               std::string::npos)
         << r.err;
+}
+
+// A FIFO in place of a game file used to hold the start in open(2), and a
+// device could be read without end: each is refused by name. A scene file
+// stops the game; a picture is left out and the game plays on.
+TEST_F(CliTest, GameFilesThatAreNotFilesAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        bool fifo;  // else a link to a device
+        int status;
+    };
+    const Case cases[] = {
+        {"FIFO for a scene file", "rooms/room1.json", true, 1},
+        {"FIFO for a picture", "pictures/title/background.svg", true, 0},
+        {"device for a picture", "pictures/title/background.svg", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        const std::string path = game.Path() + "/" + c.file;
+        fs::remove(path);
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", path);
+        // A hang is what went wrong: give up on it instead of waiting forever.
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\n") + " --data-dir " +
+                           data.Path() + " --game-dir " + game.Path(),
+                       "timeout 60");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(path + ": not a regular file"), std::string::npos) << r.err;
+    }
+}
+
+// What a picture declares is read before it is decoded. A 20000 x 20000 PNG
+// (tests/data/20000x20000.png, one bit a pixel, 48 KB) took 3 GiB and
+// seconds to refuse; an SVG the rasteriser cannot size leaked what it had
+// parsed, which valgrind (or, in the sanitizer build, LeakSanitizer) sees.
+TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
+{
+    struct Case {
+        const char* what;
+        std::string picture;  // bytes for the title's background
+        bool png;
+        const char* message;  // empty: drawn
+        bool underValgrind;
+    };
+    const std::string svgHead = "<svg xmlns='http://www.w3.org/2000/svg' ";
+    const Case cases[] = {
+        {"a PNG of 20000 x 20000", ReadAll(std::string(ESCAPE_SOURCE_DIR) + "/tests/data/20000x20000.png"), true,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 20000 x 20000", svgHead + "width='20000' height='20000'><rect width='9' height='9'/></svg>", false,
+         "refused: it declares 20000 × 20000 pixels, more than 8192 on a side", false},
+        {"an SVG of 8192 x 8192", svgHead + "viewBox='0 0 8192 8192'><rect width='9' height='9'/></svg>", false, "",
+         false},
+        {"not an SVG", "hello", false, "refused: no <svg> element", true},
+        {"an SVG with no size", svgHead + "><rect width='9' height='9'/></svg>", false,
+         "refused: its <svg> element declares no size", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir game, data;
+        fs::copy(ESCAPE_DATA_DIR, game.Path(), fs::copy_options::recursive);
+        std::string picture = game.Path() + "/pictures/title/background.svg";
+        if (c.png) {
+            const std::string title = game.Path() + "/title.json";
+            std::string text = ReadAll(title);
+            text.replace(text.find("pictures/title/background.svg"), 29, "pictures/title/background.png");
+            std::ofstream(title) << text;
+            picture = game.Path() + "/pictures/title/background.png";
+        }
+        std::ofstream(picture, std::ios::binary) << c.picture;
+        std::string wrapper = "timeout 120";
+#if !defined(__SANITIZE_ADDRESS__)
+        // In a cross build valgrind would only watch the emulator.
+        if (c.underValgrind && std::string(ESCAPE_EMULATOR).empty())
+            wrapper += " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
+                       " --show-leak-kinds=definite --suppressions=" + std::string(ESCAPE_SOURCE_DIR) +
+                       "/tests/valgrind.supp";
+#endif
+        Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\nshot t.png\n") +
+                           " --data-dir " + data.Path() + " --game-dir " + game.Path() + " --shots " + work.Path(),
+                       wrapper);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (*c.message)
+            EXPECT_NE(r.err.find("picture " + picture + " " + c.message), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+    }
 }
 
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
@@ -307,7 +403,7 @@ TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
         fs::remove_all(home.Path() + "/.local");
         fs::create_directories(cwd);
         Result r = Run("--headless --size 216x384 --frames 2",
-                       "cd " + cwd + " && env -u XDG_DATA_HOME " + c.env);
+                       "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
         EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
         if (c.folder.empty()) {
             EXPECT_EQ(r.status, 1);
@@ -317,6 +413,61 @@ TEST_F(CliTest, DefaultDataFolderNeedsAnAbsoluteBase)
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_TRUE(fs::is_directory(c.folder)) << c.folder;
         }
+    }
+}
+
+// Drawn pictures are kept in the user's cache folder, which a phone does not
+// back up, and never in the save folder, which it does; a run given a save
+// folder of its own keeps them beside it, away from the user's home. What an
+// earlier version cached in the save folder is cleared out on the way.
+TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
+{
+    TempDir home;
+    const std::string homeIs = "HOME=" + home.Path(), xdg = home.Path() + "/xdg";
+    const std::string usual = home.Path() + "/.local/share/nine-rooms/escape", given = home.Path() + "/saves";
+    struct Case {
+        const char* name;
+        std::string env, args;
+        std::string saves, pictures;
+    };
+    const std::vector<Case> cases = {
+        {"absolute XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=" + xdg, "", usual, xdg + "/nine-rooms/escape/pictures"},
+        {"relative XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=rel", "", usual,
+         home.Path() + "/.cache/nine-rooms/escape/pictures"},
+        {"empty XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=", "", usual, home.Path() + "/.cache/nine-rooms/escape/pictures"},
+        {"--data-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given, given, given + ".cache/pictures"},
+        {"--data-dir with a trailing slash", homeIs, " --data-dir " + given + "/", given, given + ".cache/pictures"},
+        {"--cache-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given + " --cache-dir " + home.Path() + "/mine",
+         given, home.Path() + "/mine"},
+    };
+    const std::string cwd = work.Path() + "/cwd";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& p : fs::directory_iterator(home.Path())) fs::remove_all(p);
+        fs::remove_all(cwd);
+        fs::create_directories(cwd);
+        fs::create_directories(c.saves + "/raster-cache");
+        std::ofstream(c.saves + "/raster-cache/0123456789abcdef.px") << "pixels";
+        {
+            engine::Store s(c.saves);
+            s.SetInt("KnifeSave", 1);
+            ASSERT_TRUE(s.Flush());
+        }
+        Result r = Run("--headless --size 216x384 --play " + Script("expect store KnifeSave 1\ntap Title/Continue\n") + c.args,
+                       "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
+        size_t entries = 0;
+        if (fs::is_directory(c.pictures))
+            for (const fs::path& p : fs::directory_iterator(c.pictures)) entries += p.extension() == ".pic";
+        EXPECT_GE(entries, 3u) << c.pictures;
+        for (const fs::directory_entry& e : fs::directory_iterator(c.saves))
+            EXPECT_TRUE(e.is_regular_file() && e.path().filename().string().rfind("progress.", 0) == 0)
+                << "the save folder holds only the saves: " << e.path();
+        for (const std::string& cache : {xdg, home.Path() + "/.cache"})
+            if (c.pictures.rfind(cache, 0) != 0) {
+                EXPECT_FALSE(fs::exists(cache)) << "the user's cache is left alone: " << cache;
+            }
     }
 }
 
@@ -336,13 +487,15 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--game-dir", "--dev", "--help", "--version"})
+    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--cache-dir", "--game-dir", "--dev", "--help",
+                             "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result version = Run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
     EXPECT_EQ(Run("--frobnicate").status, 2);
     EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
+    EXPECT_EQ(Run("--cache-dir ''").status, 2);
 }
 
 }  // namespace

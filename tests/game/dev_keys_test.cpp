@@ -1,5 +1,7 @@
 // The developer keys: Space wipes the saved progress and saves a numbered
 // screenshot, only in a --dev run.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "inventory/ItemController.h"
@@ -30,6 +32,20 @@ TEST_F(DevKeysTest, SpaceWipesProgressAndNumbersScreenshots)
     EXPECT_TRUE(Controller<ItemController>("ItemController").flagknife)
         << "what is shown changes only at the next start";
 
+}
+
+// They used to be made 0666 less the umask: readable by anyone, beside
+// saves that are the player's own.
+TEST_F(DevKeysTest, ScreenshotsAreAsPrivateAsTheSaves)
+{
+    Open();
+    const mode_t umask = ::umask(0);
+    runtime->InjectKey(engine::Key::Space);
+    Frames(1);
+    ::umask(umask);
+    struct stat info {};
+    ASSERT_EQ(::stat((DataPath() + "/ScreenShot0.png").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(DevKeysTest, NumberingStartsAgainAfterANewGame)

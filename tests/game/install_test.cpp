@@ -84,7 +84,7 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromTheDataBesideIt)
     std::ofstream(work->Path() + "/play.txt") << "expect text Title/Continue/Label つづきから・導入版\n";
     std::string out;
     int status = Shell(ProgramCommand(In("bin/escape")) + " --headless --size 216x384 --play " + work->Path() + "/play.txt --data-dir " +
-                           saves.Path(),
+                           saves.Path() + " --cache-dir " + work->Path() + "/pictures",
                        out, *work);
     EXPECT_EQ(status, 0) << out;
 }

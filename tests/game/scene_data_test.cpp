@@ -95,7 +95,47 @@ TEST(SvgCheck, RefusesGradientsTheRasteriserMisreads)
         {"a gradient closed twice", "<svg><linearGradient><stop offset='0'/></linearGradient><stop offset='1'/>"
                                     "</linearGradient></svg>", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::CheckSvg(c.svg).empty(), c.ok) << c.what;
+    for (const Case& c : cases) {
+        std::string svg = c.svg;
+        svg.replace(0, 5, "<svg viewBox='0 0 1 1'>");  // a size, which every picture must declare
+        EXPECT_EQ(engine::CheckSvg(svg).empty(), c.ok) << c.what;
+    }
+}
+
+// The size a picture declares is read before it is decoded. The rasteriser
+// leaked what it parsed of a file that gave it no size, and a huge one is
+// refused before it can take memory.
+TEST(SvgCheck, EveryPictureDeclaresASizeWithinBounds)
+{
+    struct Case {
+        const char* svg;
+        const char* problem;  // empty: fine
+    };
+    const Case cases[] = {
+        {"<svg viewBox='0 0 1080 1920'/>", ""},
+        {"<?xml version='1.0'?><!-- art --><svg width='8192' height='10' viewBox='0 0 1 1'/>", ""},
+        {"<svg width='2in' height='96pt'/>", ""},
+        {"<svg viewBox='-5,-5, 10,10'><svg viewBox='0 0 8192 8192'/></svg>", ""},
+        {"<svg width='20000' height='20000' viewBox='0 0 1 1'/>", "it declares 20000 × 20000 pixels, more than 8192 on a side"},
+        {"<svg viewBox='0 0 30000 100'/>", "it declares 30000 × 100 pixels"},
+        {"<svg width='90in' viewBox='0 0 1 1'/>", "it declares 8640 × 1 pixels"},
+        {"<svg viewBox='0 0 10 10'><svg width='9000' height='1'/></svg>", "it declares 9000 × 1 pixels"},
+        {"<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>",
+         "its <svg> element declares no size (width and height, or a viewBox)"},
+        {"<svg width='10'/>", "declares no size"},
+        {"<svg width='-5' height='5' viewBox='0 0 1 1'/>", "its <svg> width '-5' is not a positive length"},
+        {"<svg width='100%' height='5' viewBox='0 0 1 1'/>", "its <svg> width '100%' is not a positive length"},
+        {"<svg height='1e999' viewBox='0 0 1 1'/>", "its <svg> height '1e999' is not a positive length"},
+        {"<svg viewBox='0 0 0 10'/>", "its <svg> viewBox '0 0 0 10' is not four numbers with a positive size"},
+        {"<svg viewBox='0 0 nan 10'/>", "is not four numbers"},
+        {"hello", "no <svg> element"},
+        {"<html><svg viewBox='0 0 1 1'/></html>", "its first element is <html>, not <svg>"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = engine::CheckSvg(c.svg);
+        if (!*c.problem) EXPECT_EQ(problem, "") << c.svg;
+        else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.svg << ": " << problem;
+    }
 }
 
 class SceneTextTest : public GameTest {};

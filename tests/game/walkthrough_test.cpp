@@ -110,7 +110,8 @@ protected:
             EXPECT_TRUE(s.Flush());
         }
         std::string cmd = ProgramCommand(ESCAPE_BINARY) + " --headless --size 216x384 --play " + script +
-                          " --data-dir " + data.Path() + " --shots " + work.Path() + extra + " >" + work.Path() +
+                          " --data-dir " + data.Path() + " --cache-dir " + work.Path() + "/pictures --shots " +
+                          work.Path() + extra + " >" + work.Path() +
                           "/out 2>" + work.Path() + "/err";
         int raw = std::system(cmd.c_str());
         Result r;

@@ -55,6 +55,7 @@ GameTest::GameTest()
     // Small pixels keep the tests quick; taps work in reference units anyway.
     bo.width = 216;
     bo.height = 384;
+    bo.cacheDir = pictures.Path();
     std::string error;
     backend = engine::MakeHeadlessBackend(bo, error);
     if (!backend) throw std::runtime_error(error);

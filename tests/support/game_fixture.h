@@ -93,6 +93,8 @@ public:
     const std::string& DataPath() const { return data->Path(); }
 
     std::unique_ptr<TempDir> data = std::make_unique<TempDir>();
+    // Drawn pictures are kept here, as a player's are in their cache folder.
+    TempDir pictures;
     bool dev = true;  // developer keys on, as in a --dev run
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;

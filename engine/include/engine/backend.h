@@ -79,7 +79,19 @@ struct BackendOptions {
     int height = 960;
     std::string title = "escape";
     size_t textureBudgetBytes = 24u << 20;
-    std::string cacheDir;  // rasterised pictures kept between runs; empty: none
+    // Rasterised pictures kept between runs (the user's cache folder, never
+    // the save folder); empty: none.
+    std::string cacheDir;
+    // About how much that folder holds; trims drop the least recently used.
+    // Packed, every screen of the game takes about 9 MB at 1080 x 1920 and 4 MB
+    // at 540 x 960 (`make bench`): this keeps the whole game at the screen's
+    // size and another or two (a window resized, a phone's display changed),
+    // and bounds a desktop cache that resizing a window fills with sizes
+    // never seen again.
+    size_t cacheBudgetBytes = 32u << 20;
+    // Where earlier versions kept them, inside the save folder: the files they
+    // left there are removed at start.
+    std::string oldCacheDir;
     // The windowed backend draws in software unless asked for the GPU: a 2D
     // scene at 20 frames per second that redraws only on change gains
     // nothing from a GPU context, which costs tens of megabytes and a tenth

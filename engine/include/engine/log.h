@@ -18,6 +18,12 @@ void Problem(std::string_view line);
 const std::vector<std::string>& Lines();
 void Clear();
 
+// At most the first maxChars characters of a text taken from the input (a
+// name, a path, a script line), then "…" if anything was cut: a message
+// quoting a 64 KB string would bury the one line it is there to show.
+// Cuts between UTF-8 characters, never inside one.
+std::string Excerpt(std::string_view text, size_t maxChars = 60);
+
 // Echo to stdout/stderr on or off (tests turn it off to keep their output quiet).
 void SetEcho(bool on);
 // Whether developer events are echoed too; off unless turned on.

@@ -19,22 +19,68 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
 #include "backend/sdl_files.h"
 #include "backend/window_place.h"
 #include "engine/backend.h"
 #include "engine/file_system.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
 
+// Screenshots go into the data folder beside the saves, so they are made as
+// private as the saves (0600) rather than as the umask leaves them; a FIFO
+// under the name is refused instead of waited on.
+bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": not a regular file";
+        return false;
+    }
+    FILE* f = ::fdopen(fd, "wb");
+    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
+    if (!rw) {
+        error = "cannot write " + path + ": " + (f ? SDL_GetError() : std::strerror(errno));
+        if (f) std::fclose(f);
+        else ::close(fd);
+        return false;
+    }
+    // Closed here, not by the saver, so that an error at close is seen.
+    const bool saved = IMG_SavePNG_RW(s, rw, 0) == 0;
+    const bool closed = SDL_RWclose(rw) == 0;
+    if (!saved || !closed) {
+        error = "cannot write " + path + ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir)
+        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
+        if (o.oldCacheDir.empty()) return;
+        if (int n = RemoveOldPictureCache(o.oldCacheDir))
+            log::Info("removed " + std::to_string(n) + " pictures an earlier version cached in " + o.oldCacheDir);
     }
     GameFiles& Files() override { return files_; }
     std::vector<std::string> TakeProblems() override { return drawer_.TakeProblems(); }
@@ -82,11 +128,7 @@ public:
     }
     bool SavePng(const std::string& path, std::string& error) override
     {
-        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-            error = "cannot write " + path + ": " + IMG_GetError();
-            return false;
-        }
-        return true;
+        return SavePngFile(surface_, path, error);
     }
     AudioDevice& Audio() override { return audio_; }
     void WaitUntil(double) override {}
@@ -254,9 +296,9 @@ public:
         int w = PixelWidth(), h = PixelHeight();
         drawer_.Draw(renderer_, *last_, w, h);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, path.c_str()) == 0;
+        bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
         if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
+        ok = ok && SavePngFile(s, path, error);
         if (s) SDL_FreeSurface(s);
         SDL_RenderPresent(renderer_);
         return ok;

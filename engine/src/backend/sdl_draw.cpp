@@ -2,12 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <dirent.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -44,23 +38,6 @@ Uint32 NextCodePoint(const std::string& s, size_t& i)
     return cp;
 }
 
-// The disk cache of rasterised pictures. Rasterising a full-screen picture
-// takes tens of milliseconds; reading its pixels back takes well under one,
-// which is what lets the title appear at once from the second start on.
-// Entries are named by a hash of the layers' bytes and the pixel size, so an
-// edited picture or a new screen size simply misses. A damaged entry fails
-// its checks and is rasterised again; nothing here is precious.
-constexpr char kCacheMagic[8] = {'E', 'S', 'C', 'P', 'X', '0', '0', '2'};
-constexpr size_t kCacheBudgetBytes = 64u << 20;
-
-struct CacheHeader {
-    char magic[8];
-    uint32_t fullW, fullH;  // the whole picture
-    int32_t x, y;           // where the stored part lies in it
-    uint32_t w, h;          // the stored part
-    uint64_t sum;
-};
-
 // Most layers are mostly transparent (a door over a wall, an icon in a
 // frame): textures keep only the bounding box of what is drawn.
 SDL_Rect OpaquePart(const SDL_Surface* s)
@@ -90,123 +67,11 @@ SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
     return out;
 }
 
-uint64_t Fnv(uint64_t h, const void* data, size_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    return h;
-}
-
-uint64_t PixelSum(const void* pixels, size_t bytes)
-{
-    const uint32_t* p = static_cast<const uint32_t*>(pixels);
-    uint64_t a = 1, b = 0;
-    for (size_t i = 0; i < bytes / 4; ++i) {
-        a += p[i];
-        b += a;
-    }
-    return a ^ (b << 1);
-}
-
-// Keeps the cache folder under its budget by dropping the oldest entries.
-void TrimCache(const std::string& dir)
-{
-    DIR* d = opendir(dir.c_str());
-    if (!d) return;
-    struct Entry {
-        std::string path;
-        time_t mtime;
-        off_t size;
-    };
-    std::vector<Entry> entries;
-    size_t total = 0;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 3, 3, ".px") != 0) continue;
-        struct stat st;
-        std::string path = dir + "/" + name;
-        if (stat(path.c_str(), &st) != 0) continue;
-        entries.push_back({path, st.st_mtime, st.st_size});
-        total += size_t(st.st_size);
-    }
-    closedir(d);
-    if (total <= kCacheBudgetBytes) return;
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.mtime < b.mtime; });
-    for (const Entry& e : entries) {
-        if (total <= kCacheBudgetBytes * 3 / 4) break;
-        if (unlink(e.path.c_str()) == 0) total -= size_t(e.size);
-    }
-}
-
 }  // namespace
 
-SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir)
-    : files_(files), budget_(budgetBytes), cacheDir_(std::move(cacheDir))
+SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir, size_t cacheBudgetBytes)
+    : files_(files), budget_(budgetBytes), disk_(std::move(cacheDir), cacheBudgetBytes)
 {
-    if (!cacheDir_.empty()) mkdir(cacheDir_.c_str(), 0700);
-}
-
-SDL_Surface* SdlDrawer::FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part)
-{
-    // Only a regular file is an entry; anything else (a FIFO would hang the
-    // start) is drawn afresh and replaced.
-    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    CacheHeader head;
-    SDL_Surface* s = nullptr;
-    bool sane = read(fd, &head, sizeof head) == ssize_t(sizeof head) && std::memcmp(head.magic, kCacheMagic, 8) == 0 &&
-                head.fullW > 0 && head.fullH > 0 && head.fullW <= uint32_t(w) && head.fullH <= uint32_t(h) &&
-                head.w > 0 && head.h > 0 && head.x >= 0 && head.y >= 0 && head.x + head.w <= head.fullW &&
-                head.y + head.h <= head.fullH;
-    if (sane) {
-        size_t bytes = size_t(head.w) * head.h * 4;
-        s = SDL_CreateRGBSurfaceWithFormat(0, int(head.w), int(head.h), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (s && (s->pitch != int(head.w) * 4 || read(fd, s->pixels, bytes) != ssize_t(bytes) ||
-                  PixelSum(s->pixels, bytes) != head.sum)) {
-            SDL_FreeSurface(s);
-            s = nullptr;
-        }
-    }
-    close(fd);
-    if (s) {
-        *fullW = int(head.fullW);
-        *fullH = int(head.fullH);
-        *part = {head.x, head.y, int(head.w), int(head.h)};
-    }
-    return s;
-}
-
-void SdlDrawer::ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part)
-{
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4) return;
-    CacheHeader head;
-    std::memcpy(head.magic, kCacheMagic, 8);
-    head.fullW = uint32_t(fullW);
-    head.fullH = uint32_t(fullH);
-    head.x = part.x;
-    head.y = part.y;
-    head.w = uint32_t(s->w);
-    head.h = uint32_t(s->h);
-    size_t bytes = size_t(s->w) * size_t(s->h) * 4;
-    head.sum = PixelSum(s->pixels, bytes);
-    std::string tmp = file + ".tmp";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno == ENOENT && mkdir(cacheDir_.c_str(), 0700) == 0)  // the data folder came after us
-        fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
-    bool ok = write(fd, &head, sizeof head) == ssize_t(sizeof head) &&
-              write(fd, s->pixels, bytes) == ssize_t(bytes);
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(tmp.c_str(), file.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return;
-    }
-    TrimCache(cacheDir_);
 }
 
 SdlDrawer::~SdlDrawer()
@@ -269,6 +134,7 @@ bool SdlDrawer::HasGlyphs(const std::string& text, std::string* missing)
 
 void SdlDrawer::Problem(const std::string& p)
 {
+    ++problemCount_;
     if (reported_.insert(p).second) problems_.push_back(p);
 }
 
@@ -307,6 +173,43 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
     return &kept;
 }
 
+// What decides the pixels besides the files and the size, for the disk
+// cache's keys. kComposeRevision counts changes to how this file rasterises
+// and composes layers: bump it with any such change, so that pictures cached
+// by the previous code are drawn again rather than read back.
+std::string SdlDrawer::Rasteriser()
+{
+    constexpr int kComposeRevision = 1;
+    const SDL_version* v = IMG_Linked_Version();
+    return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
+           " compose " + std::to_string(kComposeRevision);
+}
+
+// A cached picture goes straight into a texture: unpacked into one buffer,
+// uploaded, and the buffer freed.
+SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part)
+{
+    std::optional<DecodedEntry> cached = disk_.Load(key);
+    if (!cached) return nullptr;
+    const PictureGeometry& g = cached->geometry;
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
+    if (t && SDL_UpdateTexture(t, nullptr, cached->pixels.get(), g.w * 4) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    *fullW = g.fullW;
+    *fullH = g.fullH;
+    *part = {g.x, g.y, g.w, g.h};
+    return t;
+}
+
+void SdlDrawer::ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, int fullH, SDL_Rect part)
+{
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->pitch != s->w * 4) return;
+    disk_.Store(key, {fullW, fullH, part.x, part.y, s->w, s->h},
+                {static_cast<const uint8_t*>(s->pixels), size_t(s->pitch) * size_t(s->h)});
+}
+
 SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
 {
     SDL_Surface* s = nullptr;
@@ -320,6 +223,12 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
         s = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     } else {
+        // The header's size is read before anything is decoded.
+        std::string bad = CheckPng(data);
+        if (!bad.empty()) {
+            Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
         s = IMG_Load_RW(rw, 1);
     }
@@ -339,26 +248,18 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     std::string key = "P" + std::to_string(w) + "x" + std::to_string(h) + ":" + sprite.label;
     if (Entry* e = Lookup(key)) return e;
     std::vector<std::string> data(sprite.layers.size());
-    uint64_t hash = Fnv(0xcbf29ce484222325ull, kCacheMagic, 8);
-    hash = Fnv(hash, &w, sizeof w);
-    hash = Fnv(hash, &h, sizeof h);
+    const uint64_t problemsBefore = problemCount_;
     for (size_t i = 0; i < sprite.layers.size(); ++i) {
         std::string err;
         if (!files_.Read(sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
-        hash = Fnv(hash, sprite.layers[i].data(), sprite.layers[i].size() + 1);
-        hash = Fnv(hash, data[i].data(), data[i].size());
     }
-    std::string cacheFile;
-    if (!cacheDir_.empty()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/%016llx.px", static_cast<unsigned long long>(hash));
-        cacheFile = cacheDir_ + name;
-    }
+    const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
-    SDL_Surface* kept = cacheFile.empty() ? nullptr : FromDiskCache(cacheFile, w, h, &fullW, &fullH, &part);
-    if (!kept) {
+    SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part);
+    SDL_Surface* kept = nullptr;
+    if (!t) {
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it.
         SDL_Surface* base = nullptr;
@@ -387,10 +288,12 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             kept = base;
             part = {0, 0, fullW, fullH};
         }
-        if (!cacheFile.empty()) ToDiskCache(cacheFile, kept, fullW, fullH, part);
+        // A picture drawn with a problem is not kept: the next start meets
+        // the problem again and says so.
+        if (!diskKey.empty() && problemCount_ == problemsBefore) ToDiskCache(diskKey, kept, fullW, fullH, part);
+        t = SDL_CreateTextureFromSurface(r, kept);
+        SDL_FreeSurface(kept);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, kept);
-    SDL_FreeSurface(kept);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return Keep(key, t, fullW, fullH, part);
@@ -542,6 +445,7 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     SDL_RenderSetClipRect(r, &clip);
     for (const auto& c : scene.Root().Children()) DrawObject(r, *c, view);
     SDL_RenderSetClipRect(r, nullptr);
+    disk_.FirstFrameDrawn();
 }
 
 }  // namespace engine

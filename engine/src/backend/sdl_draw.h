@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/raster_cache.h"
 #include "core/layout.h"
 #include "core/scene.h"
 #include "engine/game_files.h"
@@ -20,8 +21,9 @@ namespace engine {
 
 class SdlDrawer {
 public:
-    // cacheDir: where rasterised pictures are kept between runs (empty: none).
-    SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir = {});
+    // cacheDir: where rasterised pictures are kept between runs (empty: none),
+    // in about cacheBudgetBytes.
+    SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir, size_t cacheBudgetBytes);
     ~SdlDrawer();
     // Textures belong to the renderer they were made for: the backend calls
     // this before it destroys that renderer, which frees them all.
@@ -51,13 +53,14 @@ private:
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
 
-    SDL_Surface* FromDiskCache(const std::string& file, int w, int h, int* fullW, int* fullH, SDL_Rect* part);
-    void ToDiskCache(const std::string& file, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
+    static std::string Rasteriser();
+    SDL_Texture* FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part);
+    void ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
 
     GameFiles& files_;
     size_t budget_;
     size_t screenBytes_ = 0;
-    std::string cacheDir_;
+    RasterCache disk_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> order_;  // most recently used first
@@ -66,6 +69,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     std::vector<std::string> problems_;
+    uint64_t problemCount_ = 0;  // every Problem() call, repeats too
 };
 
 }  // namespace engine

@@ -1,12 +1,18 @@
 #include "backend/sdl_files.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/files.h"
 #include "engine/host.h"
+#include "engine/log.h"
 
 namespace engine {
 
@@ -20,11 +26,10 @@ std::string SdlFolderFiles::Join(std::string_view relative) const
 
 bool SdlFolderFiles::Exists(std::string_view relative)
 {
-    if (!files::IsSafeRelative(relative)) return false;
-    SDL_RWops* rw = SDL_RWFromFile(Join(relative).c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
+    // Only a look at the name: opening a FIFO here would wait for a writer.
+    // Whatever is found is checked when it is read.
+    struct stat info;
+    return files::IsSafeRelative(relative) && ::stat(Join(relative).c_str(), &info) == 0;
 }
 
 bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::string& out, std::string& error)
@@ -32,29 +37,38 @@ bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::strin
     std::string path = Join(relative);
     // The loader checks names before asking; this guards every other reader.
     if (!files::IsSafeRelative(relative)) {
-        error = "'" + std::string(relative) + "' is not a path inside " + folder_;
+        error = "'" + log::Excerpt(relative) + "' is not a path inside " + folder_;
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
-        error = "cannot open " + path + ": " + SDL_GetError();
+    // O_NONBLOCK: a FIFO put in place of a scene file or a picture would
+    // otherwise hold the open until something wrote to it, and a device
+    // could be read forever; only a regular file is game data.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    Sint64 size = SDL_RWsize(rw);
-    if (size < 0) {
-        SDL_RWclose(rw);
-        error = "cannot read " + path + ": " + SDL_GetError();
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": not a regular file";
         return false;
     }
-    if (size_t(size) > maxBytes) {
-        SDL_RWclose(rw);
-        error = path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+    if (uint64_t(info.st_size) > maxBytes) {
+        ::close(fd);
+        error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
                 " allowed";
         return false;
     }
-    out.resize(size_t(size));
-    size_t got = size ? SDL_RWread(rw, out.data(), 1, out.size()) : 0;
-    SDL_RWclose(rw);
+    out.resize(size_t(info.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
     if (got != out.size()) {
         error = "cannot read " + path + ": short read";
         return false;
@@ -102,6 +116,27 @@ std::string PlatformDataDir(const std::string& organisation, const std::string& 
 #endif
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
+}
+
+std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why)
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The same rule as for XDG_DATA_HOME above: only an absolute value is a base.
+    std::string s;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) {
+        s = xdg;
+    } else if (const char* home = std::getenv("HOME"); Absolute(home)) {
+        s = std::string(home) + "/.cache";
+    } else {
+        why = "neither XDG_CACHE_HOME nor HOME is an absolute path";
+        return {};
+    }
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s + "/" + organisation + "/" + app;
+#else
+    why = "this system has no per-user cache folder the game knows of";
+    return {};
+#endif
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-// The game's data in a folder, read through SDL's file calls.
+// The game's data in a folder on a desktop: regular files only, opened
+// without waiting (a FIFO or a device under a game file's name is refused).
 class SdlFolderFiles final : public GameFiles {
 public:
     explicit SdlFolderFiles(std::string folder) : folder_(std::move(folder)) {}

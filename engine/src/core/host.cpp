@@ -55,8 +55,8 @@ constexpr double kHeadlessStep = 1.0 / 20;
 
 struct Options {
     bool headless = false;
-    std::string play, shots = ".", dataDir, gameDir;
-    bool gameDirGiven = false;
+    std::string play, shots = ".", dataDir, gameDir, cacheDir;
+    bool gameDirGiven = false, cacheDirGiven = false;
     bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
     bool sizeGiven = false;
@@ -76,6 +76,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --play FILE        run the lines of a play script, then quit\n"
                  "  --shots DIR        where 'shot' lines save pictures (default: .)\n"
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
+                 "  --cache-dir DIR    where drawn pictures are kept between runs (default: the\n"
+                 "                     per-user cache folder; with --data-dir, DIR.cache/pictures\n"
+                 "                     beside that folder)\n"
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
                  "                     (default: ../share/%s beside the program, %s or %s)\n"
                  "  --size WxH         window or image size in pixels, not remembered (default: the\n"
@@ -134,7 +137,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
-                   a == "--frames" || a == "--kill-after-save" || a == "--ads") {
+                   a == "--frames" || a == "--kill-after-save" || a == "--ads" || a == "--cache-dir") {
             if (!(v = value(a.c_str()))) {
                 status = 2;
                 return std::nullopt;
@@ -142,6 +145,15 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--play") o.play = *v;
             if (a == "--shots") o.shots = *v;
             if (a == "--data-dir") o.dataDir = *v;
+            if (a == "--cache-dir") {
+                if (v->empty()) {
+                    std::fprintf(stderr, "%s: --cache-dir wants a folder\n", info.name.c_str());
+                    status = 2;
+                    return std::nullopt;
+                }
+                o.cacheDir = *v;
+                o.cacheDirGiven = true;
+            }
             if (a == "--game-dir") {
                 o.gameDir = *v;
                 o.gameDirGiven = true;
@@ -228,6 +240,30 @@ std::string FindGameDir(const Options& o, const GameInfo& info, std::string& err
     }
     error = "cannot find the game's data (looked in " + list + "); name its folder with --game-dir DIR";
     return {};
+}
+
+// Where drawn pictures are kept: --cache-dir; beside a save folder named with
+// --data-dir (never inside it, which a phone backs up, and never in the
+// user's own cache, which tests and scripts with a folder of their own must
+// not touch); else the per-user cache folder. Empty: nowhere, which only
+// makes starts slower.
+std::string PictureCacheDir(const Options& o, const GameInfo& info)
+{
+    if (o.cacheDirGiven) return o.cacheDir;
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::string dir = std::filesystem::absolute(o.dataDir, ec).lexically_normal().string();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        if (ec || dir == "/") return {};
+        return dir + ".cache/pictures";
+    }
+    std::string why;
+    std::string dir = PlatformCacheDir(info.organisation, info.name, why);
+    if (dir.empty()) {
+        log::Info("pictures are not kept between runs: " + why);
+        return {};
+    }
+    return dir + "/pictures";
 }
 
 double MillisSinceStart()
@@ -363,7 +399,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             else if (forgiveTaps)
                 ++skipped;
             else
-                return fail("cannot tap " + arg + ": " + r.why);
+                return fail("cannot tap " + log::Excerpt(arg) + ": " + r.why);
         } else if (verb == "wait" && !arg.empty() && rest.empty()) {
             char* end = nullptr;
             double s = std::strtod(arg.c_str(), &end);
@@ -381,7 +417,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         } else if (verb == "expect" && (arg == "shown" || arg == "hidden" || arg == "enabled" || arg == "disabled") &&
                    !rest.empty() && rest.find(' ') == std::string::npos) {
             Object* obj = object(rest);
-            if (!obj) return fail("no object '" + rest + "'");
+            if (!obj) return fail("no object '" + log::Excerpt(rest) + "'");
             bool ok = arg == "shown"    ? obj->IsShownInTree()
                       : arg == "hidden" ? !obj->IsShownInTree()
                                         : obj->button() && obj->button()->IsEnabled() == (arg == "enabled");
@@ -393,7 +429,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             pr >> path;
             std::getline(pr >> std::ws, want);
             Object* obj = object(path);
-            if (!obj) return fail("no object '" + path + "'");
+            if (!obj) return fail("no object '" + log::Excerpt(path) + "'");
             if (want.empty()) return fail("expect " + arg + " wants PATH and what it should show");
             std::string got;
             if (arg == "picture") {
@@ -404,7 +440,8 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
                 got = obj->text()->Get();
                 want = Unescape(want);
             }
-            if (got != want && !replaying) return fail("expected " + path + " to show '" + want + "', found '" + got + "'");
+            if (got != want && !replaying) return fail("expected " + log::Excerpt(path) + " to show '" + log::Excerpt(want) +
+                                                           "', found '" + log::Excerpt(got) + "'");
         } else if (verb == "expect" && arg == "store" && !rest.empty()) {
             std::istringstream kv(rest);
             std::string key;
@@ -421,7 +458,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
             sectionStart = i + 1;
             forgiveTaps = o.lenient;
         } else {
-            return fail("cannot read '" + line +
+            return fail("cannot read '" + log::Excerpt(line) +
                         "' (lines: tap, wait, shot, expect shown|hidden|enabled|disabled|picture|text|store, "
                         "key space|esc, restart, kill)");
         }
@@ -480,6 +517,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     Options o = *parsed;
     o.saveRanges = info.saveRanges;
     log::SetInfoEcho(o.dev || o.verbose);
+    if (!o.cacheDirGiven) o.cacheDir = PictureCacheDir(o, info);
     if (o.dataDir.empty()) {
         std::string why;
         o.dataDir = PlatformDataDir(info.organisation, info.name, why);
@@ -502,7 +540,8 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.height = o.height;
     bo.title = info.title;
     bo.gpu = o.gpu;
-    bo.cacheDir = o.dataDir + "/raster-cache";
+    bo.cacheDir = o.cacheDir;
+    bo.oldCacheDir = o.dataDir + "/raster-cache";
     bo.sizeGiven = o.sizeGiven;
     bo.fullscreen = o.fullscreen;
     bo.placeFile = o.dataDir + "/window.txt";

@@ -75,9 +75,11 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/files.h"
 #include "core/layout.h"
+#include "engine/log.h"
 #include "scene/json.h"
 
 namespace engine {
@@ -98,6 +100,10 @@ constexpr int kMaxSpriteDepth = 64;
 struct Failure {
     std::string message;
 };
+
+// A name or text from the scene, quoted in a message: a short prefix only,
+// so that a 64 KB string cannot fill the one line that reports it.
+std::string Quoted(std::string_view s) { return "'" + log::Excerpt(s) + "'"; }
 
 struct Part {
     std::string file;
@@ -123,7 +129,7 @@ private:
     {
         if (expanding_.empty()) throw Failure{file_ + ":" + std::to_string(line) + ": " + what};
         std::string in = "in template ";
-        for (size_t i = 0; i < expanding_.size(); ++i) in += (i ? " > '" : "'") + expanding_[i].name + "'";
+        for (size_t i = 0; i < expanding_.size(); ++i) in += (i ? " > " : "") + Quoted(expanding_[i].name);
         if (line > 0) in += " (" + expanding_.back().file + ":" + std::to_string(line) + ")";
         throw Failure{file_ + ":" + std::to_string(expanding_.front().useLine) + ": " + in + ": " + what};
     }
@@ -211,6 +217,10 @@ private:
     std::vector<PendingController> pending_;
     std::unordered_map<std::string, size_t> controllerByName_;
     std::vector<Part> parts_;
+    // The names taken under each object built so far: asking the object
+    // would scan its children, once per child, and a part with thousands of
+    // siblings would take seconds to load.
+    std::unordered_map<const Object*, std::unordered_set<std::string>> childNames_;
 };
 
 Part Loader::ReadPart(const std::string& file)
@@ -218,7 +228,7 @@ Part Loader::ReadPart(const std::string& file)
     Part p;
     p.file = file;
     file_ = file;
-    if (!files::IsSafeRelative(file)) Fail(0, "'" + file + "' is not a path inside the game folder");
+    if (!files::IsSafeRelative(file)) Fail(0, Quoted(file) + " is not a path inside the game folder");
     std::string err;
     if (!files_.Read(file, kMaxSceneFileBytes, p.text, err)) throw Failure{err};
     json::Error jerr;
@@ -236,7 +246,7 @@ void Loader::CheckKeys(const Value& v, std::initializer_list<const char*> allowe
         if (!ok) {
             std::string list;
             for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            Fail(m.line, "unknown key '" + m.key + "' in " + what + " (known: " + list + ")");
+            Fail(m.line, "unknown key " + Quoted(m.key) + " in " + what + " (known: " + list + ")");
         }
     }
 }
@@ -271,25 +281,25 @@ Color Loader::ParseColor(const Value& v, const std::string& what) const
     auto hex = [&](size_t i) {
         int x = 0;
         auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, x, 16);
-        if (ec != std::errc() || p != s.data() + i + 2) Fail(v.line, what + ": '" + s + "' is not a #RRGGBB colour");
+        if (ec != std::errc() || p != s.data() + i + 2) Fail(v.line, what + ": " + Quoted(s) + " is not a #RRGGBB colour");
         return float(x) / 255.0f;
     };
-    if (s.size() != 7 && s.size() != 9) Fail(v.line, what + ": '" + s + "' is not a #RRGGBB or #RRGGBBAA colour");
-    if (s[0] != '#') Fail(v.line, what + ": '" + s + "' must start with #");
+    if (s.size() != 7 && s.size() != 9) Fail(v.line, what + ": " + Quoted(s) + " is not a #RRGGBB or #RRGGBBAA colour");
+    if (s[0] != '#') Fail(v.line, what + ": " + Quoted(s) + " must start with #");
     return {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
 }
 
 std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts)
 {
     const std::string& path = String(v, what);
-    if (!files::IsSafeRelative(path)) Fail(v.line, what + ": '" + path + "' is not a path inside the game folder");
+    if (!files::IsSafeRelative(path)) Fail(v.line, what + ": " + Quoted(path) + " is not a path inside the game folder");
     bool extOk = false;
     for (const char* e : exts) {
         std::string_view ext(e);
         extOk = extOk || (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0);
     }
-    if (!extOk) Fail(v.line, what + ": '" + path + "' has an unsupported file type");
-    if (!files_.Exists(path)) Fail(v.line, what + ": file '" + path + "' not found in " + files_.Where());
+    if (!extOk) Fail(v.line, what + ": " + Quoted(path) + " has an unsupported file type");
+    if (!files_.Exists(path)) Fail(v.line, what + ": file " + Quoted(path) + " not found in " + files_.Where());
     return path;
 }
 
@@ -308,12 +318,12 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
         const std::string& s = String(*item, what);
         if (s.find('.') == std::string::npos) {
             auto it = sprites_.find(s);
-            if (it == sprites_.end()) Fail(item->line, what + ": unknown sprite '" + s + "'");
+            if (it == sprites_.end()) Fail(item->line, what + ": unknown sprite " + Quoted(s));
             SpriteDef& def = it->second;
-            if (def.resolving) Fail(item->line, what + ": sprite '" + s + "' refers to itself");
+            if (def.resolving) Fail(item->line, what + ": sprite " + Quoted(s) + " refers to itself");
             if (def.sprite.IsNone()) {
                 if (spriteDepth_ >= kMaxSpriteDepth)
-                    Fail(item->line, what + ": sprite '" + s + "' is reached through more than " +
+                    Fail(item->line, what + ": sprite " + Quoted(s) + " is reached through more than " +
                                          std::to_string(kMaxSpriteDepth) + " sprite names in a row");
                 // The table is plain scene text, wherever the name was used.
                 std::string saved = file_;
@@ -322,7 +332,7 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
                 file_ = def.file;
                 def.resolving = true;
                 ++spriteDepth_;
-                def.sprite = ParseSprite(*def.value, "sprite '" + s + "'");
+                def.sprite = ParseSprite(*def.value, "sprite " + Quoted(s));
                 --spriteDepth_;
                 def.resolving = false;
                 file_ = saved;
@@ -330,7 +340,7 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
             }
             if (items.size() == 1) return def.sprite;
             if (def.sprite.IsNone())
-                Fail(item->line, what + ": sprite '" + s + "' is null (no picture) and cannot be one layer of a list");
+                Fail(item->line, what + ": sprite " + Quoted(s) + " is null (no picture) and cannot be one layer of a list");
             for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
         } else {
             data->layers.push_back(CheckedAsset(*item, what, {".svg", ".png"}));
@@ -354,8 +364,8 @@ void Loader::CollectSprites(const Value& table)
     Expect(table, Value::Kind::Object, "\"sprites\"");
     for (const json::Member& m : table.members) {
         if (m.key.empty() || m.key.find('.') != std::string::npos)
-            Fail(m.line, "sprite name '" + m.key + "' must be non-empty and contain no '.'");
-        if (sprites_.count(m.key)) Fail(m.line, "sprite '" + m.key + "' is defined twice");
+            Fail(m.line, "sprite name " + Quoted(m.key) + " must be non-empty and contain no '.'");
+        if (sprites_.count(m.key)) Fail(m.line, "sprite " + Quoted(m.key) + " is defined twice");
         sprites_[m.key] = SpriteDef{&m.value, file_, {}, false};
     }
 }
@@ -387,10 +397,10 @@ void Loader::CollectTemplates(const Value& table)
 {
     Expect(table, Value::Kind::Object, "\"templates\"");
     for (const json::Member& m : table.members) {
-        if (!IsPlaceholderName(m.key)) Fail(m.line, "template name '" + m.key + "' must be letters, digits and '_'");
+        if (!IsPlaceholderName(m.key)) Fail(m.line, "template name " + Quoted(m.key) + " must be letters, digits and '_'");
         if (auto it = templates_.find(m.key); it != templates_.end())
-            Fail(m.line, "template '" + m.key + "' is defined twice (first in " + it->second.file + ")");
-        Expect(m.value, Value::Kind::Object, "template '" + m.key + "'");
+            Fail(m.line, "template " + Quoted(m.key) + " is defined twice (first in " + it->second.file + ")");
+        Expect(m.value, Value::Kind::Object, "template " + Quoted(m.key));
         TemplateDef def{&m.value, file_, {}};
         std::vector<const Value*> stack{&m.value};
         while (!stack.empty()) {
@@ -400,7 +410,7 @@ void Loader::CollectTemplates(const Value& table)
             for (const json::Member& c : v->members) stack.push_back(&c.value);
             if (v->kind == Value::Kind::String &&
                 !EachPlaceholder(v->string, [&](size_t, size_t, std::string n) { def.placeholders.insert(n); }))
-                Fail(v->line, "template '" + m.key + "': '${' must open a placeholder such as '${name}'");
+                Fail(v->line, "template " + Quoted(m.key) + ": '${' must open a placeholder such as '${name}'");
         }
         templates_.emplace(m.key, std::move(def));
     }
@@ -423,7 +433,7 @@ Value Loader::SubstituteText(const Value& v, const std::map<std::string, const j
     std::vector<Slot> slots;
     EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) {
         auto it = with.find(n);
-        if (it == with.end()) Fail(v.line, "template '" + name + "' needs a value for '${" + n + "}'");
+        if (it == with.end()) Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(n) + "}'");
         slots.push_back({at, length, it->second});
     });
     // A text that is one placeholder and nothing else takes the value whole,
@@ -448,7 +458,7 @@ Value Loader::SubstituteText(const Value& v, const std::map<std::string, const j
     for (const Slot& slot : slots) {
         const Value& value = slot.value->value;
         if (value.kind != Value::Kind::String)
-            Fail(value.line, "template '" + name + "': '${" + slot.value->key +
+            Fail(value.line, "template " + Quoted(name) + ": '${" + log::Excerpt(slot.value->key) +
                                  "}' stands inside a longer text, so its value must be a text, not " +
                                  value.KindName());
         out.string += v.string.substr(from, slot.at - from);
@@ -485,22 +495,22 @@ void Loader::UseTemplate(const Value& v, Object& parent, int depth)
     const Value& use = *v.Find("use");
     const std::string& name = String(use, "\"use\"");
     auto it = templates_.find(name);
-    if (it == templates_.end()) Fail(use.line, "no template '" + name + "'");
+    if (it == templates_.end()) Fail(use.line, "no template " + Quoted(name));
     const TemplateDef& def = it->second;
     for (const Expansion& e : expanding_)
-        if (e.name == name) Fail(v.line, "template '" + name + "' uses itself");
+        if (e.name == name) Fail(v.line, "template " + Quoted(name) + " uses itself");
     if (expanding_.size() >= 32) Fail(v.line, "templates used inside templates deeper than 32 levels");
     std::map<std::string, const json::Member*> with;
     if (const Value* w = v.Find("with")) {
         Expect(*w, Value::Kind::Object, "\"with\"");
         for (const json::Member& m : w->members) {
             if (!def.placeholders.count(m.key))
-                Fail(m.line, "template '" + name + "' has no placeholder '${" + m.key + "}'");
+                Fail(m.line, "template " + Quoted(name) + " has no placeholder '${" + log::Excerpt(m.key) + "}'");
             with[m.key] = &m;
         }
     }
     for (const std::string& p : def.placeholders)
-        if (!with.count(p)) Fail(v.line, "template '" + name + "' needs a value for '${" + p + "}'");
+        if (!with.count(p)) Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(p) + "}'");
     const Value& body = expanded_.emplace_back(Substitute(*def.value, with, name));
     expanding_.push_back({name, def.file, v.line});
     BuildObject(body, parent, depth);
@@ -519,8 +529,8 @@ void Loader::BuildObject(const Value& v, Object& parent, int depth)
     const Value* name = v.Find("name");
     if (!name) Fail(v.line, "an object without a \"name\"");
     const std::string& n = String(*name, "\"name\"");
-    if (n.empty() || n.find('/') != std::string::npos) Fail(name->line, "object name '" + n + "' must be non-empty and contain no '/'");
-    if (parent.Child(n)) Fail(name->line, "'" + n + "' is already a child of '" + parent.Path() + "'");
+    if (n.empty() || n.find('/') != std::string::npos) Fail(name->line, "object name " + Quoted(n) + " must be non-empty and contain no '/'");
+    if (!childNames_[&parent].insert(n).second) Fail(name->line, Quoted(n) + " is already a child of " + Quoted(parent.Path()));
     Object& o = parent.AddChild(n);
     o.sourceFile = file_;
     o.sourceLine = expanding_.empty() ? v.line : expanding_.front().useLine;
@@ -574,7 +584,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
             if (s == start) return Align::Start;
             if (s == center) return Align::Center;
             if (s == end) return Align::End;
-            Fail(a.line, "alignment '" + s + "' must be " + start + ", " + center + " or " + end);
+            Fail(a.line, "alignment " + Quoted(s) + " must be " + start + ", " + center + " or " + end);
         };
         if (const Value* s = c->Find("align")) t.align = align(*s, "left", "center", "right");
         if (const Value* s = c->Find("valign")) t.valign = align(*s, "top", "middle", "bottom");
@@ -589,7 +599,7 @@ void Loader::BuildComponents(const Value& v, Object& o)
             if (s->kind == Value::Kind::String && s->string == "fallback")
                 b.backFallback = true;
             else if (s->kind == Value::Kind::String)
-                Fail(s->line, "\"back\" is true, false or \"fallback\", not '" + s->string + "'");
+                Fail(s->line, "\"back\" is true, false or \"fallback\", not " + Quoted(s->string));
             else
                 b.back = Boolean(*s, "\"back\"");
         }
@@ -649,10 +659,10 @@ void Loader::CreateControllers(const Value& list, LoadedScene& out)
         if (!type) Fail(decl.line, "a controller without a \"type\"");
         const std::string& typeName = String(*type, "\"type\"");
         const TypeInfo* info = registry_.Find(typeName);
-        if (!info) Fail(type->line, "unknown controller type '" + typeName + "'");
+        if (!info) Fail(type->line, "unknown controller type " + Quoted(typeName));
         std::string name = typeName;
         if (const Value* n = decl.Find("name")) name = String(*n, "\"name\"");
-        if (controllerByName_.count(name)) Fail(decl.line, "a second controller named '" + name + "'");
+        if (controllerByName_.count(name)) Fail(decl.line, "a second controller named " + Quoted(name));
         ControllerSlot slot;
         slot.controller = info->make();
         slot.controller->Bind(services_, name);
@@ -738,7 +748,7 @@ Object* Loader::FindObject(const std::string& path, int line, const std::string&
         absolute = base.empty() ? path.substr(2) : base + "/" + path.substr(2);
     }
     Object* o = scene_->Find(absolute);
-    if (!o) Fail(line, what + ": no object '" + path + "'" + (absolute != path ? " (" + absolute + ")" : ""));
+    if (!o) Fail(line, what + ": no object " + Quoted(path) + (absolute != path ? " (" + log::Excerpt(absolute) + ")" : ""));
     if (full) *full = absolute;
     return o;
 }
@@ -761,7 +771,7 @@ void Loader::SetFields(LoadedScene& out)
             Expect(*fields, Value::Kind::Object, "\"fields\"");
             for (const json::Member& m : fields->members) {
                 const FieldInfo* f = info.Field(m.key);
-                if (!f) Fail(m.line, info.name + " has no field '" + m.key + "'");
+                if (!f) Fail(m.line, info.name + " has no field " + Quoted(m.key));
                 given.insert(m.key);
                 const Value& v = m.value;
                 std::string what = info.name + "." + m.key;
@@ -771,7 +781,7 @@ void Loader::SetFields(LoadedScene& out)
                     continue;
                 }
                 auto component = [&](auto* comp, const char* kind) {
-                    if (!comp) Fail(v.line, what + ": object '" + v.string + "' has no " + kind);
+                    if (!comp) Fail(v.line, what + ": object " + Quoted(v.string) + " has no " + kind);
                     return comp;
                 };
                 switch (f->kind) {
@@ -785,11 +795,11 @@ void Loader::SetFields(LoadedScene& out)
                 case FieldKind::Controller: {
                     const std::string& n = String(v, what);
                     auto it = controllerByName_.find(n);
-                    if (it == controllerByName_.end()) Fail(v.line, what + ": no controller '" + n + "'");
+                    if (it == controllerByName_.end()) Fail(v.line, what + ": no controller " + Quoted(n));
                     const ControllerSlot& target = out.controllers[it->second];
                     if (target.type->type != f->controllerType) {
                         const TypeInfo* want = registry_.Find(f->controllerType);
-                        Fail(v.line, what + ": '" + n + "' is a " + target.type->name + ", not a " +
+                        Fail(v.line, what + ": " + Quoted(n) + " is a " + target.type->name + ", not a " +
                                          (want ? want->name : std::string("controller of the right type")));
                     }
                     *static_cast<Controller**>(addr) = target.controller.get();
@@ -821,7 +831,7 @@ void Loader::SetFields(LoadedScene& out)
         }
         for (const FieldInfo& f : info.fields)
             if (f.need == Need::Required && !given.count(f.name))
-                Fail(p.decl->line, info.name + " '" + c.Name() + "': required field '" + f.name + "' is not set");
+                Fail(p.decl->line, info.name + " " + Quoted(c.Name()) + ": required field " + Quoted(f.name) + " is not set");
     }
 }
 
@@ -852,13 +862,13 @@ Button::Binding Loader::ParseCall(const Value& item, LoadedScene& out)
         return {s.substr(0, 5) + path, [target, show] { target->SetShown(show); }};
     }
     size_t dot = s.find('.');
-    if (dot == std::string::npos) Fail(item.line, "onTap entry '" + s + "' must be Controller.Operation");
+    if (dot == std::string::npos) Fail(item.line, "onTap entry " + Quoted(s) + " must be Controller.Operation");
     std::string cname = s.substr(0, dot), op = s.substr(dot + 1);
     auto it = controllerByName_.find(cname);
-    if (it == controllerByName_.end()) Fail(item.line, "onTap: no controller '" + cname + "'");
+    if (it == controllerByName_.end()) Fail(item.line, "onTap: no controller " + Quoted(cname));
     ControllerSlot& slot = out.controllers[it->second];
     const OpInfo* info = slot.type->Op(op);
-    if (!info) Fail(item.line, "onTap: " + slot.type->name + " has no operation '" + op + "'");
+    if (!info) Fail(item.line, "onTap: " + slot.type->name + " has no operation " + Quoted(op));
     Controller* target = slot.controller.get();
     return {s, [target, info] { info->call(*target); }};
 }
@@ -887,7 +897,10 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
     for (const Value& f : list->items) {
         file_ = indexFile;
         const std::string& name = String(f, "a file name");
-        if (!seen.insert(name).second) Fail(f.line, "'" + name + "' is listed twice");
+        // Said here, at the index's line: the part's own name is no place to
+        // report a name that was never a part.
+        if (!files::IsSafeRelative(name)) Fail(f.line, Quoted(name) + " is not a path inside the game folder");
+        if (!seen.insert(name).second) Fail(f.line, Quoted(name) + " is listed twice");
         parts_.push_back(ReadPart(base + name));
     }
     for (Part& p : parts_) {

@@ -29,6 +29,17 @@ void Problem(std::string_view line)
     if (g_echo) std::fprintf(stderr, "escape: %.*s\n", int(line.size()), line.data());
 }
 
+std::string Excerpt(std::string_view text, size_t maxChars)
+{
+    size_t end = 0;
+    for (size_t chars = 0; end < text.size() && chars < maxChars; ++chars) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "…";
+}
+
 const std::vector<std::string>& Lines() { return g_lines; }
 void Clear() { g_lines.clear(); }
 void SetEcho(bool on) { g_echo = on; }

@@ -320,10 +320,10 @@ Controller* Runtime::FindController(std::string_view name) const
 TapResult Runtime::TapObject(std::string_view path)
 {
     Object* o = Find(path);
-    if (!o) return {false, "no object '" + std::string(path) + "'"};
+    if (!o) return {false, "no object '" + log::Excerpt(path) + "'"};
     for (const Object* p = o; p && p->Parent(); p = p->Parent())
         if (!p->IsShown())
-            return {false, p == o ? "it is hidden" : "it is inside '" + p->Path() + "', which is hidden"};
+            return {false, p == o ? "it is hidden" : "it is inside '" + log::Excerpt(p->Path()) + "', which is hidden"};
     if (!o->button() && !o->slider()) return {false, "it is not a button"};
     if (o->button() && !o->button()->IsEnabled()) return {false, "its button is disabled"};
     Vec2 centre = WorldTransform(*o).Apply({0, 0});
@@ -331,7 +331,7 @@ TapResult Runtime::TapObject(std::string_view path)
     const Object* owner = TapOwner(hit);
     if (owner != o) {
         const Object* cover = owner ? owner : hit;
-        return {false, cover ? "it is covered by '" + cover->Path() + "'" : "nothing takes taps at its centre"};
+        return {false, cover ? "it is covered by '" + log::Excerpt(cover->Path()) + "'" : "nothing takes taps at its centre"};
     }
     InjectTap(centre);
     return {true, {}};

@@ -1,6 +1,12 @@
 #include "core/svg_check.h"
 
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <vector>
+
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -10,6 +16,118 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool HoldsMarkup(std::string_view text) { return text.find_first_of("<>") != std::string_view::npos; }
 
 bool IsGradient(std::string_view name) { return name == "linearGradient" || name == "radialGradient"; }
+
+// The value of attribute `name` in a tag's text ("svg width='10' ..."), if
+// it is there. Values are quoted, as the check above makes sure they are.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name)
+{
+    size_t at = 0;
+    while (at < tag.size() && !IsSpace(tag[at])) ++at;  // the element's name
+    while (at < tag.size()) {
+        while (at < tag.size() && (IsSpace(tag[at]) || tag[at] == '/')) ++at;
+        const size_t nameStart = at;
+        while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '/') ++at;
+        const std::string_view attr = tag.substr(nameStart, at - nameStart);
+        while (at < tag.size() && IsSpace(tag[at])) ++at;
+        if (at >= tag.size() || tag[at] != '=') continue;
+        ++at;
+        while (at < tag.size() && IsSpace(tag[at])) ++at;
+        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return std::nullopt;
+        const char quote = tag[at++];
+        const size_t end = tag.find(quote, at);
+        if (end == std::string_view::npos) return std::nullopt;
+        if (attr == name) return tag.substr(at, end - at);
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A plain number: digits with an optional fraction and exponent, no sign.
+std::optional<double> Number(std::string_view& s)
+{
+    if (s.empty() || !((s[0] >= '0' && s[0] <= '9') || s[0] == '.')) return std::nullopt;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc()) return std::nullopt;
+    s.remove_prefix(size_t(end - s.data()));
+    return v;
+}
+
+void TrimSpace(std::string_view& s)
+{
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+}
+
+// A width or height in pixels, read as the rasteriser reads it at 96 dpi;
+// nothing when it is not a positive length in one of these units.
+std::optional<double> Length(std::string_view s)
+{
+    TrimSpace(s);
+    const auto v = Number(s);
+    if (!v || !(*v > 0)) return std::nullopt;
+    struct Unit {
+        std::string_view name;
+        double px;
+    };
+    constexpr Unit units[] = {{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    for (const Unit& u : units)
+        if (s == u.name) return *v * u.px;
+    return std::nullopt;
+}
+
+struct Box {
+    double w = 0, h = 0;
+};
+
+// "min-x min-y width height", apart by spaces or commas; a positive size.
+std::optional<Box> ViewBox(std::string_view s)
+{
+    double n[4];
+    for (double& x : n) {
+        while (!s.empty() && (IsSpace(s.front()) || s.front() == ',')) s.remove_prefix(1);
+        const bool negative = !s.empty() && s.front() == '-';
+        if (negative) s.remove_prefix(1);
+        const auto v = Number(s);
+        if (!v) return std::nullopt;
+        x = negative ? -*v : *v;
+    }
+    TrimSpace(s);
+    if (!s.empty() || !(n[2] > 0) || !(n[3] > 0)) return std::nullopt;
+    return Box{n[2], n[3]};
+}
+
+std::string Pixels(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+std::string TooLarge(double w, double h)
+{
+    if (w <= kMaxPictureSide && h <= kMaxPictureSide) return {};
+    return "it declares " + Pixels(w) + " × " + Pixels(h) + " pixels, more than " + Pixels(kMaxPictureSide) +
+           " on a side";
+}
+
+// The size an <svg> element gives the picture: width and height, or for
+// either one left out, the viewBox's. The rasteriser takes an attribute it
+// cannot read as 0 and then refuses the picture, leaking what it parsed, so
+// such a value is refused here.
+std::string CheckSvgSize(std::string_view tag)
+{
+    const auto width = Attribute(tag, "width"), height = Attribute(tag, "height"), box = Attribute(tag, "viewBox");
+    for (const auto& [name, value] : {std::pair{"width", width}, std::pair{"height", height}})
+        if (value && !Length(*value))
+            return std::string("its <svg> ") + name + " '" + log::Excerpt(*value, 20) +
+                   "' is not a positive length in px, pt, pc, mm, cm or in";
+    std::optional<Box> view;
+    if (box && !(view = ViewBox(*box))) return "its <svg> viewBox '" + log::Excerpt(*box, 40) + "' is not four numbers with a positive size";
+    if ((!width || !height) && !view)
+        return "its <svg> element declares no size (width and height, or a viewBox)";
+    return TooLarge(width ? *Length(*width) : view->w, height ? *Length(*height) : view->h);
+}
 
 }  // namespace
 
@@ -26,6 +144,7 @@ std::string CheckSvg(std::string_view text)
         int stops = 0;
     };
     std::vector<Open> open;
+    bool sawSvg = false;
     auto openGradient = [&]() -> Open* {
         for (auto it = open.rbegin(); it != open.rend(); ++it)
             if (IsGradient(it->name)) return &*it;
@@ -72,6 +191,13 @@ std::string CheckSvg(std::string_view text)
         while (nameEnd < tag.size() && !IsSpace(tag[nameEnd]) && tag[nameEnd] != '/') ++nameEnd;
         const std::string_view name = tag.substr(closing ? 1 : 0, nameEnd - (closing ? 1 : 0));
         const bool selfClosing = !closing && tag.ends_with('/');
+        if (!closing && !sawSvg && name != "svg")
+            return "its first element is <" + log::Excerpt(name, 20) + ">, not <svg>";
+        // Every <svg> element, nested ones too, sets the picture's size.
+        if (!closing && name == "svg") {
+            sawSvg = true;
+            if (std::string bad = CheckSvgSize(tag); !bad.empty()) return bad;
+        }
 
         if (closing) {
             if (open.empty() || open.back().name != name)
@@ -92,7 +218,23 @@ std::string CheckSvg(std::string_view text)
         }
     }
     if (openGradient()) return "a gradient without its closing tag";
+    if (!sawSvg) return "no <svg> element";
     return {};
+}
+
+std::string CheckPng(std::string_view bytes)
+{
+    // The signature, then the IHDR chunk: length 13, its name, then width
+    // and height as 32-bit big-endian numbers.
+    constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+    if (!bytes.starts_with(kSignature)) return "not a PNG file";
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return "a PNG file without its header";
+    auto word = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    return TooLarge(word(16), word(20));
 }
 
 }  // namespace engine

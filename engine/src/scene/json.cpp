@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/log.h"
+
 namespace engine::json {
 
 // Vectors of Values must move their elements on growth, not copy whole subtrees.
@@ -98,9 +100,10 @@ std::string Hex(unsigned char c) {
     return buf;
 }
 
-// Keys go into one-line messages; a control byte in one must not break the line.
+// Keys go into one-line messages; a control byte in one must not break the
+// line, and a long one is cut to its first characters.
 std::string Printable(std::string_view s) {
-    std::string out(s);
+    std::string out = log::Excerpt(s);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
     }

@@ -32,6 +32,11 @@
 //     damage: its content may be perfectly good. It is left where it is and
 //     the store writes nothing for the rest of the session, since any write
 //     could go over it or be outranked by it once it is readable again.
+// 11. Sequence numbers never wrap to 0, which would lose to the save before
+//     it forever after. When the last number is the largest a save can hold,
+//     the next flush writes its state twice, numbered 1 in the older slot and
+//     then 2 over the newest; a crash before the second rename leaves the
+//     newest, numbered higher than 1, to win.
 #include "engine/store.h"
 
 #include <fcntl.h>
@@ -43,6 +48,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -50,46 +56,16 @@
 
 #include "engine/file_system.h"
 #include "engine/log.h"
+#include "store/save_file.h"
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kFormatTag = "escape-progress/1";
-constexpr std::string_view kChecksumKey = "crc32";
 constexpr std::array<std::string_view, 2> kSaveNames = {"progress.0.save", "progress.1.save"};
 constexpr std::string_view kTempName = "progress.save.tmp";
 constexpr std::string_view kLockName = "progress.lock";
 // A save is a few hundred bytes; anything this large is not one of ours.
 constexpr size_t kMaxSaveBytes = size_t(1) << 20;
-
-constexpr std::array<uint32_t, 256> MakeCrcTable()
-{
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
-
-uint32_t Crc32(std::string_view bytes)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes) crc = kCrcTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// Keys are written as the first word of a line, so they may hold neither
-// spaces nor control characters. Bytes above 0x7F are allowed (UTF-8 text).
-bool IsValidKey(std::string_view key)
-{
-    if (key.empty()) return false;
-    for (unsigned char c : key)
-        if (c <= 0x20 || c == 0x7F) return false;
-    return true;
-}
 
 std::string Printable(std::string_view text)
 {
@@ -102,98 +78,6 @@ std::string Printable(std::string_view text)
         } else {
             out += char(c);
         }
-    }
-    return out;
-}
-
-template <typename Number>
-std::optional<Number> ParseNumber(std::string_view digits, int base = 10)
-{
-    Number value{};
-    const char* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
-    if (digits.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-// "key value", one space, value a 32-bit signed integer.
-std::optional<std::pair<std::string, int32_t>> ParseEntry(std::string_view line)
-{
-    const size_t space = line.find(' ');
-    if (space == std::string_view::npos) return std::nullopt;
-    const std::string_view key = line.substr(0, space);
-    const auto value = ParseNumber<int32_t>(line.substr(space + 1));
-    if (!IsValidKey(key) || !value) return std::nullopt;
-    return std::pair{std::string(key), *value};
-}
-
-std::optional<uint64_t> ParseHeader(std::string_view line)
-{
-    if (!line.starts_with(kFormatTag) || line.substr(kFormatTag.size(), 1) != " ") return std::nullopt;
-    return ParseNumber<uint64_t>(line.substr(kFormatTag.size() + 1));
-}
-
-std::optional<uint32_t> ParseChecksum(std::string_view line)
-{
-    if (!line.starts_with(kChecksumKey) || line.substr(kChecksumKey.size(), 1) != " ") return std::nullopt;
-    const std::string_view hex = line.substr(kChecksumKey.size() + 1);
-    if (hex.size() != 8) return std::nullopt;
-    return ParseNumber<uint32_t>(hex, 16);
-}
-
-// escape-progress/1 <sequence>
-// <key> <value>          one line per key, in key order
-// crc32 <8 hex digits>   CRC-32 of every byte above this line
-std::string FormatSave(uint64_t sequence, const std::map<std::string, int32_t>& values)
-{
-    std::string text;
-    text.reserve(32 + values.size() * 24);
-    text.append(kFormatTag).append(" ").append(std::to_string(sequence)).append("\n");
-    for (const auto& [key, value] : values) text.append(key).append(" ").append(std::to_string(value)).append("\n");
-    char checksum[16];
-    std::snprintf(checksum, sizeof checksum, "%08x", unsigned(Crc32(text)));
-    text.append(kChecksumKey).append(" ").append(checksum).append("\n");
-    return text;
-}
-
-struct ParsedSave {
-    std::string problem;  // empty when the file is valid
-    std::optional<uint64_t> sequence;
-    // A valid file's values; for a damaged one, whatever lines still read.
-    std::map<std::string, int32_t> values;
-};
-
-ParsedSave ParseSave(std::string_view text)
-{
-    ParsedSave out;
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (!lines.empty()) out.sequence = ParseHeader(lines.front());
-
-    auto damaged = [&](std::string problem) {
-        out.problem = std::move(problem);
-        out.values.clear();
-        // Line one is the header, a line without its end was cut short, and a
-        // "crc32" line is the checksum: none of them is a value.
-        for (size_t i = 1; i < lines.size(); ++i)
-            if (auto entry = ParseEntry(lines[i]); entry && entry->first != kChecksumKey)
-                out.values.insert(std::move(*entry));
-        return out;
-    };
-
-    if (text.empty()) return damaged("it is empty");
-    if (start != text.size()) return damaged("it ends in the middle of a line");
-    if (!out.sequence) return damaged("its first line is not a save header");
-    const auto checksum = lines.size() >= 2 ? ParseChecksum(lines.back()) : std::nullopt;
-    if (!checksum) return damaged("its last line is not a checksum");
-    if (*checksum != Crc32(text.substr(0, text.size() - lines.back().size() - 1)))
-        return damaged("its checksum does not match");
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
-        auto entry = ParseEntry(lines[i]);
-        if (!entry) return damaged("line " + std::to_string(i + 1) + " cannot be read");
-        out.values[entry->first] = entry->second;
     }
     return out;
 }
@@ -262,6 +146,8 @@ struct Store::Impl {
     int PrepareFolder();
     int TakeLock();
     bool Write(const std::map<std::string, int32_t>& values);
+    // One save file, durably: temp file, fsync, rename, folder fsync.
+    int WriteSlot(size_t slot, uint64_t sequence, const std::map<std::string, int32_t>& values);
     void Scan(std::map<std::string, int32_t>* adopt);
     int MoveAside(size_t slot, std::string& aside);
     int WriteAll(int fd, std::string_view bytes);
@@ -392,7 +278,7 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
     for (const auto& [key, why] : dropped) {
         if (adopt->count(key)) continue;
         if (++listed > 8) continue;
-        lost += (lost.empty() ? "" : ", ") + Printable(key.substr(0, 64)) + " (" + why + ")";
+        lost += (lost.empty() ? "" : ", ") + Printable(log::Excerpt(key)) + " (" + why + ")";
     }
     if (listed > 8) lost += " and " + std::to_string(listed - 8) + " more";
     if (!adopt->empty()) {
@@ -476,7 +362,8 @@ void Store::SetInt(const std::string& key, int32_t value)
 {
     if (!IsValidKey(key)) {
         if (impl_->reportedBadKeys.insert(key).second)
-            log::Problem("ignored a value for \"" + Printable(key) + "\": save keys are words without spaces");
+            log::Problem("ignored a value for \"" + Printable(log::Excerpt(key)) +
+                         "\": save keys are words without spaces");
         return;
     }
     const auto [entry, added] = values_.try_emplace(key, value);
@@ -537,33 +424,51 @@ bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
     }
     if (!target) return m.Fail(moveError);
 
-    const uint64_t sequence = ++m.lastSequence;
-    const std::string text = FormatSave(sequence, values);
-    const std::string temp = m.PathOf(kTempName);
-    // O_NONBLOCK: a FIFO left under the temp name fails the open instead of hanging it.
-    const int fd = m.fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0600);
-    if (fd < 0) {
-        // The folder vanished under us (a player clearing data): make it again next time.
-        if (fd == -ENOENT) m.folderReady = false;
-        return m.Fail(fd);
-    }
-    int rc = m.WriteAll(fd, text);
-    if (rc == 0) rc = m.fs.Fsync(fd);
-    // Closed whatever happened; a close error can mean lost data, so it counts.
-    if (const int closed = m.fs.Close(fd); rc == 0) rc = closed;
-    if (rc == 0) rc = m.fs.Rename(temp, m.PathOf(kSaveNames[*target]));
-    if (rc < 0) {
-        m.RemoveTemp();
+    if (m.lastSequence == std::numeric_limits<uint64_t>::max()) {
+        // Numbers start again from 1 (point 11): first the older slot, then
+        // over the other one. Until that second rename the other one's
+        // higher number wins, and it holds the last confirmed save.
+        if (const int rc = m.WriteSlot(*target, 1, values); rc < 0) return m.Fail(rc);
+        const size_t other = 1 - *target;
+        if (m.slots[other].state == SlotState::Valid) {
+            if (const int rc = m.WriteSlot(other, 2, values); rc < 0) return m.Fail(rc);
+            m.lastSequence = 2;
+        } else {
+            m.lastSequence = 1;
+        }
+    } else if (const int rc = m.WriteSlot(*target, ++m.lastSequence, values); rc < 0) {
         return m.Fail(rc);
     }
-    rc = m.fs.SyncDir(m.folder.empty() ? "." : m.folder);
-    if (rc < 0) return m.Fail(rc);
-
-    m.slots[*target] = {SlotState::Valid, sequence};
     m.dirty = false;
     m.saveProblemReported = false;
     ++m.writes;
     return true;
+}
+
+int Store::Impl::WriteSlot(size_t slot, uint64_t sequence, const std::map<std::string, int32_t>& values)
+{
+    const std::string text = FormatSave(sequence, values);
+    const std::string temp = PathOf(kTempName);
+    // O_NONBLOCK: a FIFO left under the temp name fails the open instead of hanging it.
+    const int fd = fs.Open(temp, O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        // The folder vanished under us (a player clearing data): make it again next time.
+        if (fd == -ENOENT) folderReady = false;
+        return fd;
+    }
+    int rc = WriteAll(fd, text);
+    if (rc == 0) rc = fs.Fsync(fd);
+    // Closed whatever happened; a close error can mean lost data, so it counts.
+    if (const int closed = fs.Close(fd); rc == 0) rc = closed;
+    if (rc == 0) rc = fs.Rename(temp, PathOf(kSaveNames[slot]));
+    if (rc < 0) {
+        RemoveTemp();
+        return rc;
+    }
+    // Only now is the slot's new content known to be durable.
+    if (rc = fs.SyncDir(folder.empty() ? "." : folder); rc < 0) return rc;
+    slots[slot] = {SlotState::Valid, sequence};
+    return 0;
 }
 
 }  // namespace engine
