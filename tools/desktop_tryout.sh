@@ -25,7 +25,7 @@ if [ ! -x "$program" ]; then
     echo "no program $program (build it with make, or name it)" >&2
     exit 100
 fi
-for tool in Xvfb openbox xdotool xwininfo xprop xdpyinfo import compare identify; do
+for tool in Xvfb openbox xdotool xwininfo xprop import compare identify; do
     if ! command -v $tool >/dev/null; then
         echo "$tool is missing: make desktop-tryout installs what this needs" >&2
         exit 100
@@ -38,15 +38,6 @@ shots=$work/shots
 data=$work/data
 mkdir -p "$shots"
 
-display=
-for n in $(seq 5 99); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-        display=:$n
-        break
-    fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 100; }
-export DISPLAY=$display
 export SDL_AUDIODRIVER=dummy
 
 xvfb_pid= wm_pid= game_pid=
@@ -59,9 +50,16 @@ finish()
 }
 trap finish EXIT
 
-Xvfb "$display" -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number and writes it once it is ready.
+Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+if [ ! -s "$work/display" ]; then
+    echo "Xvfb did not start: $work/xvfb.log" >&2
+    exit 100
+fi
+display=:$(head -1 "$work/display")
+export DISPLAY=$display
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
