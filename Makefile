@@ -26,7 +26,7 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
 CROSS_BUILD ?= build-arm64
 CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
                  libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
-                 libjack-dev:arm64
+                 libjack-dev:arm64 libpng-dev:arm64
 
 # What tools/desktop_tryout.sh drives the game with: a virtual screen, a
 # window manager, input, and the X tools that read windows and pictures.
