@@ -11,10 +11,11 @@ SANITIZE ?= OFF
 # desktop-file-utils and appstream check the installed launcher entry and
 # description in the tests; liblz4-dev packs the picture cache's entries;
 # valgrind runs a play script and the game with broken pictures; clang and
-# its runtime build the fuzz targets (fuzz/run, in .ci/run).
+# its runtime build the fuzz targets (fuzz/run, in .ci/run); libpng-dev
+# writes screen captures; python3-fonttools cuts the font at build time.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
-           desktop-file-utils appstream valgrind clang libclang-rt-14-dev
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev \
+           python3-fonttools desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
 # The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
 # user-mode emulator that runs the tests, and the arm64 libraries beside the
@@ -25,7 +26,7 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
 CROSS_BUILD ?= build-arm64
 CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
                  libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
-                 libjack-dev:arm64
+                 libjack-dev:arm64 libpng-dev:arm64
 
 # What tools/desktop_tryout.sh drives the game with: a virtual screen, a
 # window manager, input, and the X tools that read windows and pictures.

@@ -1,20 +1,33 @@
-// The speed and memory figures we track, each printed next to its aim:
-//   1. process start to the first drawn frame (the built `escape`, as a child)
-//   2. scene load (Runtime::Start: load, creation and start phases)
-//   3. one headless frame, redrawn and still, at two screen sizes
-//   4. CPU used over 10 s of a still screen paced at the game's frame rate
-//   5. peak memory of the game as a child process (ru_maxrss via wait4)
-//   6. a save-store flush beside a bare write of the same size
-//   7. the picture cache: its size on disk after every screen of the game at
-//      two sizes, and a cached full-screen picture's load against
-//      rasterising it
-//   8. the scene loader refusing a duplicate name among 20,000 siblings
+// The speed and memory figures players get, each printed next to its aim:
+//   first     process start (fork/exec) to the first frame presented, the
+//             built `escape` as a child: headless and windowed, first start
+//             (empty raster cache) and later starts
+//   load      scene load (Runtime::Start: load, creation and start phases)
+//   frames    one headless frame, redrawn and still, at two screen sizes
+//   fade      one frame of the title's white veil lifting, at 1080x1920 and
+//             1440x2560
+//   stretch   tests/scripts/first_stretch.play headless, with and without
+//             --shots
+//   cpu       the windowed game's CPU on a still screen over 10 s, every
+//             thread (the sound mixer's too)
+//   memory    the windowed game's peak memory (max RSS) playing the whole
+//             walkthrough, every room and close-up, at 540x960 and 1080x1920
+//   store     a save-store flush beside a bare write of the same size
+//   cache     the picture cache: its size on disk after every screen of the
+//             game at two sizes, and a cached full-screen picture's load
+//             against rasterising it
+//   loader    the scene loader refusing a duplicate name among 20,000
+//             siblings
+// `escape_bench [SECTION...]` runs the sections named, all by default.
+// Windowed figures need a display: without DISPLAY the bench runs itself
+// again under xvfb-run when there is one, and otherwise says what it skipped.
 // Figures never fail the run: the exit status is non-zero only when
-// something could not be run at all. Run with `make bench` (or
-// build/escape_bench after building the escape_bench target).
+// something could not be run at all. Run with `make bench`.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,8 +38,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -59,12 +74,23 @@ double Percentile(std::vector<double> v, double p)
 double Median(const std::vector<double>& v) { return Percentile(v, 50); }
 double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
-void Figure(const char* what, double value, const char* unit, const char* aim)
+void Figure(const std::string& what, double value, const char* unit, const char* aim)
 {
-    std::printf("%-44s %9.2f %-3s  (%s)\n", what, value, unit, aim);
+    std::printf("%-52s %9.2f %-3s  (%s)\n", what.c_str(), value, unit, aim);
     std::fflush(stdout);
 }
-void Note(const std::string& text) { std::printf("    %s\n", text.c_str()); }
+void Note(const std::string& text)
+{
+    std::printf("    %s\n", text.c_str());
+    std::fflush(stdout);
+}
+
+bool HasDisplay()
+{
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
 
 // A fresh folder under the system's temp folder, removed afterwards.
 struct TempDir {
@@ -82,84 +108,142 @@ struct TempDir {
     }
 };
 
-struct ChildRun {
-    std::string out;  // what it printed on stdout
+// The game as a child process. Its stdout comes through a pipe, read as it
+// arrives, so the moment a line appears is known; the clock starts just
+// before fork, so every figure includes exec and dynamic linking.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+        std::vector<char*> argv{const_cast<char*>(ESCAPE_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        start_ = Clock::now();
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 2);  // ALSA's and the game's complaints are not figures
+            execv(ESCAPE_BINARY, argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+    pid_t Pid() const { return pid_; }
+    // Reads output until a line starting with `prefix` has come (returns
+    // the milliseconds from fork to its arrival) or the output ends (-1).
+    double WaitForLine(const std::string& prefix)
+    {
+        for (;;) {
+            size_t at = 0;
+            while (at < text_.size()) {
+                size_t end = text_.find('\n', at);
+                if (end == std::string::npos) break;
+                if (text_.compare(at, prefix.size(), prefix) == 0 && seen_.insert(at).second) return arrival_;
+                at = end + 1;
+            }
+            if (!ReadSome(-1)) return -1;
+        }
+    }
+    // Reads everything up to the end, then reaps the child.
+    void Finish(bool mustSucceed = true)
+    {
+        while (ReadSome(-1)) {
+        }
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid_, &status, 0, &usage) != pid_) throw std::runtime_error("wait4 failed");
+        pid_ = -1;
+        wallMs = MsSince(start_);
+        maxRssKb = usage.ru_maxrss;  // kilobytes on Linux
+        if (mustSucceed && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+            throw std::runtime_error("escape failed (status " + std::to_string(status) + "): " + text_);
+    }
+    // Asks the game to close as a window manager would (SDL turns SIGTERM
+    // into a quit event), then reaps it.
+    void Stop()
+    {
+        kill(pid_, SIGTERM);
+        Finish(false);
+    }
     double wallMs = 0;
     long maxRssKb = 0;
+
+private:
+    bool ReadSome(int timeoutMs)
+    {
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        char buf[4096];
+        ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return false;
+        arrival_ = MsSince(start_);
+        text_.append(buf, size_t(n));
+        return true;
+    }
+    pid_t pid_ = -1;
+    int out_ = -1;
+    Clock::time_point start_;
+    std::string text_;
+    std::set<size_t> seen_;
+    double arrival_ = 0;
 };
 
-// fork/exec of the game with its stdout captured; the clock runs from just
-// before fork to the reap, so it includes exec, dynamic linking and exit.
-ChildRun RunGame(const std::vector<std::string>& args)
-{
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    std::vector<char*> argv{const_cast<char*>(ESCAPE_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ChildRun run;
-    Clock::time_point start = Clock::now();
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execv(ESCAPE_BINARY, argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) run.out.append(buf, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("wait4 failed");
-    run.wallMs = MsSince(start);
-    run.maxRssKb = usage.ru_maxrss;  // kilobytes on Linux
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(std::string("escape failed (status ") + std::to_string(status) + ")");
-    return run;
-}
-
 // The first start after installing rasterises the title's pictures; later
-// starts read them back from the picture cache. Both are reported: "first
-// start" uses a new data and cache folder each run, "later starts" one shared
-// pair whose cache the first run filled.
-void FirstFrame(bool windowed, int runs)
+// starts read them back from the picture cache. "first start" uses a new
+// data and cache folder each run, "later starts" one shared pair whose cache
+// a first run filled.
+void FirstFrame(bool windowed, const char* size, int runs)
 {
-    std::string kind = windowed ? "windowed" : "headless";
-    const char* aim = "aim: < 50 ms";
+    std::string kind = std::string(windowed ? "windowed " : "headless ") + size;
     TempDir shared;
     for (bool warm : {false, true}) {
-        std::vector<double> drawn, wall;
+        std::vector<double> first, second, wall;
         for (int i = 0; i < runs + (warm ? 1 : 0); ++i) {
             TempDir fresh;
             const std::string& dir = warm ? shared.path : fresh.path;
-            std::vector<std::string> args{"--frames", "1", "--timing", "--size", "540x960", "--data-dir",
+            std::vector<std::string> args{"--frames",   "2",          "--timing",    "--size",
+                                          size,         "--ads",      "none",        "--data-dir",
                                           dir + "/save", "--cache-dir", dir + "/pictures"};
             if (!windowed) args.insert(args.begin(), "--headless");
-            ChildRun run = RunGame(args);
+            Child child(args);
+            double a = child.WaitForLine("first frame drawn");
+            double b = child.WaitForLine("second frame drawn");
+            child.Finish();
+            if (a < 0 || b < 0) throw std::runtime_error("escape --timing printed no frame lines");
             if (warm && i == 0) continue;  // fills the shared cache
-            double ms = 0;
-            size_t at = run.out.find("first frame drawn ");
-            if (at == std::string::npos || std::sscanf(run.out.c_str() + at, "first frame drawn %lf ms", &ms) != 1)
-                throw std::runtime_error("escape --timing printed no first-frame line");
-            drawn.push_back(ms);
-            wall.push_back(run.wallMs);
+            first.push_back(a);
+            second.push_back(b);
+            wall.push_back(child.wallMs);
         }
         std::string when = warm ? "later starts" : "first start";
-        Figure(("first frame, " + kind + ", " + when + " median").c_str(), Median(drawn), "ms", aim);
-        Figure(("first frame, " + kind + ", " + when + " max").c_str(), Max(drawn), "ms", aim);
-        Figure(("whole run, " + kind + ", " + when + " (fork -> exit)").c_str(), Median(wall), "ms",
-               "no aim; includes exec and exit");
+        Figure("first frame, " + kind + ", " + when + " median", Median(first), "ms", "aim: < 50 ms");
+        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", "aim: < 50 ms");
+        Figure("second frame, " + kind + ", " + when + " median", Median(second), "ms",
+               windowed ? "no aim; paced 50 ms after the first" : "no aim");
     }
 }
 
-std::unique_ptr<engine::Backend> Headless(int w, int h)
+std::unique_ptr<engine::Backend> Headless(int w, int h, const std::string& cacheDir = {})
 {
     engine::BackendOptions bo;
     bo.gameDir = ESCAPE_DATA_DIR;
+    bo.cacheDir = cacheDir;
+    bo.fontDir = ESCAPE_FONT_DIR;
     bo.width = w;
     bo.height = h;
     std::string error;
@@ -168,7 +252,8 @@ std::unique_ptr<engine::Backend> Headless(int w, int h)
     return backend;
 }
 
-// One started game on a headless backend, with its own save folder.
+// One started game on a headless backend, with its own save and picture
+// cache folders, as a player has them.
 struct Game {
     TempDir data;
     engine::Registry registry;
@@ -176,7 +261,7 @@ struct Game {
     std::unique_ptr<engine::Store> store;
     std::unique_ptr<engine::Runtime> runtime;
 
-    Game(int w, int h) : backend(Headless(w, h))
+    Game(int w, int h) : backend(Headless(w, h, data.path + "/pictures"))
     {
         RegisterControllers(registry);
         store = std::make_unique<engine::Store>(data.path);
@@ -191,12 +276,6 @@ struct Game {
     void Frames(int n)
     {
         for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 20);
-    }
-    void Tap(const char* path)
-    {
-        engine::TapResult r = runtime->TapObject(path);
-        if (!r.ok) throw std::runtime_error(std::string("cannot tap ") + path + ": " + r.why);
-        Frames(1);
     }
 };
 
@@ -217,14 +296,20 @@ void SceneLoad(int runs)
         if (!runtime.Start(error)) throw std::runtime_error("scene start: " + error);
         ms.push_back(MsSince(t));
     }
-    Figure("scene load (Runtime::Start) median", Median(ms), "ms", "no aim; part of the first frame's 50 ms");
+    Figure("scene load (Runtime::Start) median", Median(ms), "ms", "no aim; part of the first frame");
 }
 
 void FrameTimes(int w, int h, int frames)
 {
     Game game(w, h);
-    game.Tap("Title/Continue");
     game.Frames(110);  // let the title's veil finish lifting
+    if (!game.runtime->TapObject("Title/Continue").ok) throw std::runtime_error("cannot tap Title/Continue");
+    game.Frames(2);
+    // Every wall once, so the frames below time drawing, not rasterising.
+    for (int i = 0; i < 4; ++i) {
+        if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
+        game.Frames(1);
+    }
     std::vector<double> redraw, still;
     uint64_t draws = game.runtime->DrawCount();
     for (int i = 0; i < frames; ++i) {
@@ -232,7 +317,7 @@ void FrameTimes(int w, int h, int frames)
         if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
         Clock::time_point t = Clock::now();
         game.runtime->Frame(1.0 / 20);
-        redraw.push_back(MsSince(t) * 1000);
+        redraw.push_back(MsSince(t));
     }
     uint64_t redrawn = game.runtime->DrawCount() - draws;
     draws = game.runtime->DrawCount();
@@ -243,61 +328,114 @@ void FrameTimes(int w, int h, int frames)
     }
     uint64_t stillDrawn = game.runtime->DrawCount() - draws;
     std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Figure(("frame with redraw, " + size + " median").c_str(), Median(redraw), "us", "no aim; budget 50000 us at 20 fps");
-    Figure(("frame, still screen, " + size + " median").c_str(), Median(still), "us", "no aim; should draw nothing");
+    Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms", "no aim; budget 50 ms at 20 fps");
+    Figure("frame, still screen, " + size + " median", Median(still), "us", "no aim; should draw nothing");
     if (redrawn != uint64_t(frames) || stillDrawn != 0)
         Note("drew " + std::to_string(redrawn) + " of " + std::to_string(frames) + " changing frames and " +
              std::to_string(stillDrawn) + " of " + std::to_string(frames) + " still ones");
 }
 
-double CpuSeconds()
+// The title's white veil lifting: a translucent full-screen fill over the
+// title, redrawn every frame for five seconds.
+void FadeFrame(int w, int h)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    Game game(w, h);
+    game.Frames(3);  // the title's pictures rasterised under the veil's first steps
+    std::vector<double> ms;
+    uint64_t draws = game.runtime->DrawCount();
+    for (int i = 0; i < 80; ++i) {
+        Clock::time_point t = Clock::now();
+        game.runtime->Frame(1.0 / 20);
+        ms.push_back(MsSince(t));
+    }
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    Figure("fade frame, " + size + " median", Median(ms), "ms", "aim: < 50 ms");
+    Figure("fade frame, " + size + " max", Max(ms), "ms", "aim: < 50 ms");
+    if (game.runtime->DrawCount() - draws != 80) Note("the veil's frames were not all drawn");
+}
+
+void FirstStretch()
+{
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/first_stretch.play";
+    for (bool shots : {true, false}) {
+        std::vector<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            TempDir work;
+            std::vector<std::string> args{"--headless", "--play", script, "--data-dir", work.path + "/save",
+                                          "--cache-dir", work.path + "/pictures"};
+            if (shots) args.insert(args.end(), {"--shots", work.path + "/shots"});
+            Child child(args);
+            child.Finish();
+            ms.push_back(child.wallMs / 1000);
+        }
+        Figure(std::string("first_stretch.play headless, ") + (shots ? "with --shots" : "no --shots") + " median",
+               Median(ms), "s", shots ? "aim: well under 5 s" : "aim: < 0.2 s");
+    }
+}
+
+// CPU time of every thread of the process so far, in seconds (threads that
+// have ended are no longer listed, and a still game starts none).
+double ProcessCpuSeconds(pid_t pid)
+{
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) total += double(ns) / 1e9;
+    }
+    return total;
+}
+
+int ThreadCount(pid_t pid)
+{
+    std::error_code ec;
+    int n = 0;
+    for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec); it != fs::directory_iterator();
+         ++it)
+        ++n;
+    return n;
+}
+
+// Without a sound card the mixer cannot open and its thread never runs;
+// SDL's dummy device mixes as a real one would, into nothing.
+std::string AudioDriver()
+{
+    const char* d = std::getenv("SDL_AUDIODRIVER");
+    return d && *d ? d : "dummy";
 }
 
 void StillCpu(double seconds)
 {
-    Game game(540, 960);
-    game.Frames(110);  // the title screen, once its veil has lifted
-    int fps = game.runtime->TargetFrameRate();
-    uint64_t draws = game.runtime->DrawCount();
-    double cpu = CpuSeconds();
-    Clock::time_point start = Clock::now(), next = start;
-    auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-    long frames = 0;
-    while (Clock::now() - start < std::chrono::duration<double>(seconds)) {
-        game.runtime->Frame(1.0 / fps);
-        ++frames;
-        next += step;
-        std::this_thread::sleep_until(next);
-    }
+    TempDir data;
+    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);
+    Child child({"--size", "540x960", "--data-dir", data.path + "/save", "--cache-dir", data.path + "/pictures", "--timing"});
+    if (child.WaitForLine("first frame drawn") < 0) throw std::runtime_error("the windowed game drew nothing");
+    // The title's veil lifts in five seconds; the adverts' stand-in answers
+    // its loads within two.
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    double cpu = ProcessCpuSeconds(child.Pid());
+    Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    double used = ProcessCpuSeconds(child.Pid()) - cpu;
     double wall = MsSince(start) / 1000;
-    double used = CpuSeconds() - cpu;
-    Figure("CPU on a still screen, 10 s paced", 100 * used / wall, "%", "aim: almost none, < 1 % of a core");
-    Note(std::to_string(frames) + " frames at " + std::to_string(fps) + " fps, " +
-         std::to_string(game.runtime->DrawCount() - draws) + " drawn (should be 0)");
+    int threads = ThreadCount(child.Pid());
+    child.Stop();
+    Figure("CPU on a still screen, windowed, 10 s, all threads", 100 * used / wall, "%", "aim: < 0.1 % of a core");
+    Note(std::to_string(threads) + " threads; sound through SDL's " + AudioDriver() + " audio driver");
 }
 
-void PeakMemory()
+void PeakMemory(const char* size)
 {
-    {
-        TempDir data;
-        ChildRun run = RunGame({"--headless", "--frames", "200", "--size", "540x960", "--data-dir", data.path + "/save"});
-        Figure("peak memory, title, 200 frames", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
-    }
     TempDir data;
-    std::string script = data.path + "/walls.play";
-    {
-        std::ofstream out(script);
-        out << "tap Title/Continue\n";
-        for (int i = 0; i < 4; ++i) out << "tap Play/UI/RightButton\n";
-        out << "tap Play/UI/MenuButton\ntap Menu/Card/Settings\nwait 1\n";
-        if (!out) throw std::runtime_error("cannot write " + script);
-    }
-    ChildRun run = RunGame({"--headless", "--play", script, "--size", "540x960", "--data-dir", data.path + "/save"});
-    Figure("peak memory, four walls + settings", run.maxRssKb / 1024.0, "MB", "aim: < 55 MB");
+    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
+    Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--cache-dir",
+                 data.path + "/pictures", "--shots", data.path + "/shots"});
+    child.Finish();
+    bool small = std::string(size) == "540x960";
+    Figure(std::string("peak memory, windowed ") + size + ", whole walkthrough", child.maxRssKb / 1024.0, "MiB",
+           small ? "aim: < 48 MiB" : "aim: < 80 MiB");
 }
 
 struct FolderSize {
@@ -325,10 +463,11 @@ void CacheSize(int w, int h)
 {
     TempDir dir;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    RunGame({"--headless", "--play", std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play", "--size", size,
-             "--data-dir", dir.path + "/save", "--cache-dir", dir.path + "/pictures", "--shots", dir.path + "/shots"});
+    Child({"--headless", "--play", std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play", "--size", size,
+           "--data-dir", dir.path + "/save", "--cache-dir", dir.path + "/pictures", "--shots", dir.path + "/shots"})
+        .Finish();
     FolderSize s = SizeOf(dir.path + "/pictures");
-    Figure(("picture cache after every screen, " + size).c_str(), double(s.onDisk) / (1 << 20), "MB",
+    Figure("picture cache after every screen, " + size, double(s.onDisk) / (1 << 20), "MB",
            w >= 1080 ? "aim: well under 20 MB" : "no aim; below the 1080x1920 figure");
     // Each entry's stored part, w x h at bytes 28 and 32 of its header.
     uintmax_t raw = 0;
@@ -442,7 +581,7 @@ void StoreFlush(int count)
     std::string buffer(bytes, 'x');
     for (int i = 0; i < count; ++i) bare.push_back(BareWrite(dir.path, buffer));
     std::string size = " (" + std::to_string(bytes) + " B)";
-    Figure(("store flush, one key changed" + size + " median").c_str(), Median(flush), "ms", "no aim; vs bare write below");
+    Figure("store flush, one key changed" + size + " median", Median(flush), "ms", "no aim; vs bare write below");
     Figure("store flush, one key changed p95", Percentile(flush, 95), "ms", "no aim");
     Figure("bare open+write+fsync+close+rename median", Median(bare), "ms", "for comparison");
     Figure("bare open+write+fsync+close+rename p95", Percentile(bare, 95), "ms", "for comparison");
@@ -473,27 +612,91 @@ void ManySiblings(int runs)
     Figure("refusing a duplicate among 20,000 siblings", Median(ms), "ms", "aim: < 100 ms");
 }
 
+bool OnPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        if (access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::vector<std::string> all{"first", "load",  "frames", "fade",  "stretch",
+                                       "cpu",   "memory", "store", "cache", "loader"};
+    std::set<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        if (std::find(all.begin(), all.end(), argv[i]) == all.end()) {
+            std::fprintf(stderr, "escape_bench: unknown section '%s' (sections: first load frames fade stretch cpu "
+                                 "memory store cache loader)\n", argv[i]);
+            return 2;
+        }
+        chosen.insert(argv[i]);
+    }
+    if (chosen.empty()) chosen.insert(all.begin(), all.end());
+    auto wants = [&](const char* s) { return chosen.count(s) > 0; };
+    const bool needsWindow = wants("first") || wants("cpu") || wants("memory");
+    // The windowed figures want a display: a virtual one will do.
+    if (needsWindow && !HasDisplay() && !std::getenv("ESCAPE_BENCH_UNDER_XVFB") && OnPath("xvfb-run")) {
+        setenv("ESCAPE_BENCH_UNDER_XVFB", "1", 1);
+        std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                const_cast<char*>("-screen 0 1600x2600x24 -nolisten tcp"), argv[0]};
+        for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        std::fflush(stdout);
+        execvp("xvfb-run", args.data());
+    }
+    const bool display = HasDisplay();
+    if (std::getenv("ESCAPE_BENCH_UNDER_XVFB")) Note("windowed figures under xvfb-run (no display of its own)");
     engine::log::SetEcho(false);
     try {
-        FirstFrame(false, 15);
-        if (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
-            FirstFrame(true, 15);
-        else
-            Note("windowed first frame skipped: no X display (DISPLAY is not set)");
-        SceneLoad(20);
-        FrameTimes(540, 960, 60);
-        FrameTimes(1080, 1920, 60);
-        StillCpu(10);
-        PeakMemory();
-        StoreFlush(200);
-        CachedPictureLoad(15);
-        CacheSize(540, 960);
-        CacheSize(1080, 1920);
-        ManySiblings(5);
+        if (wants("first")) {
+            FirstFrame(false, "540x960", 10);
+            if (display) {
+                FirstFrame(true, "540x960", 10);
+                FirstFrame(true, "1080x1920", 10);
+            } else {
+                Note("windowed first frame skipped: no display, and no xvfb-run to make one");
+            }
+        }
+        if (wants("load")) SceneLoad(20);
+        if (wants("frames")) {
+            FrameTimes(540, 960, 60);
+            FrameTimes(1080, 1920, 60);
+        }
+        if (wants("fade")) {
+            FadeFrame(1080, 1920);
+            FadeFrame(1440, 2560);
+        }
+        if (wants("stretch")) FirstStretch();
+        if (wants("cpu")) {
+            if (display)
+                StillCpu(10);
+            else
+                Note("still-screen CPU skipped: no display, and no xvfb-run to make one");
+        }
+        if (wants("memory")) {
+            if (display) {
+                PeakMemory("540x960");
+                PeakMemory("1080x1920");
+            } else {
+                Note("peak memory skipped: no display, and no xvfb-run to make one");
+            }
+        }
+        if (wants("store")) StoreFlush(200);
+        if (wants("cache")) {
+            CachedPictureLoad(15);
+            CacheSize(540, 960);
+            CacheSize(1080, 1920);
+        }
+        if (wants("loader")) ManySiblings(5);
     } catch (const std::exception& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "escape_bench: %s\n", e.what());

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     info.organisation = "nine-rooms";
     info.defaultGameDir = ESCAPE_DATA_DIR;
     info.installedGameDir = ESCAPE_INSTALLED_DATA_DIR;
+    info.defaultFontDir = ESCAPE_FONT_DIR;
     info.iconFile = "pictures/ui/app_icon.svg";
     info.title = "九つの部屋からの脱出";
     info.saveRanges = SaveRanges();

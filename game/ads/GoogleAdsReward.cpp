@@ -46,10 +46,13 @@ void GoogleAdsReward::OnFrame()
         }
     }
     if (!waiting) return;
-    if (!OfferOpen())
+    if (!OfferOpen()) {
         StopWaiting();
-    else if (++waitFrames >= kWaitFrames)
+    } else if (++waitFrames >= kWaitFrames) {
         NoVideo();
+    } else {
+        engine().WantNextFrame();  // the wait is counted in frames, shown or not
+    }
 }
 
 bool GoogleAdsReward::OfferOpen() const

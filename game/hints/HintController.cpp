@@ -77,7 +77,7 @@ bool& HintController::GroupLatch(int group)
 // fish before the rope is cut; the binoculars are spent on the cabinet, so
 // their "= 2" can be passed by), and a chain that waited for them would
 // freeze the hints for the rest of the game.
-void HintController::StepChain(int firstGroup)
+bool HintController::StepChain(int firstGroup)
 {
     for (int g = firstGroup; g < firstGroup + 2; ++g) {
         std::span<const Milestone> group = Group(g);
@@ -89,20 +89,24 @@ void HintController::StepChain(int firstGroup)
                 for (size_t j = later == g ? i : 0; j < rest.size() && !reached; ++j) reached = Reached(rest[j]);
             }
             if (reached) this->*group[i].flag = true;
-            return;
+            return reached;
         }
         if (!GroupLatch(g)) {
             GroupValue(g) = 1;
             GroupLatch(g) = true;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void HintController::OnFrame()
 {
-    StepChain(1);
-    StepChain(3);
+    // A chain steps once a frame: while either moved, the next frame must
+    // come even on a still screen, or the hints would lag behind the game.
+    const bool movedA = StepChain(1);
+    const bool movedB = StepChain(3);
+    if (movedA || movedB) engine().WantNextFrame();
 }
 
 // A group whose milestones are all reached is done even in the frame before

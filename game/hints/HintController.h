@@ -102,7 +102,7 @@ private:
 
     // Group 1 to 4, its milestones in the order the hints are given.
     static std::span<const Milestone> Group(int group);
-    void StepChain(int firstGroup);
+    bool StepChain(int firstGroup);  // whether the chain moved
     bool Reached(const Milestone& m) const;
     int32_t& GroupValue(int group);
     bool& GroupLatch(int group);

@@ -173,6 +173,9 @@ Title DrawTitle(const std::string& cacheDir, const std::string& work, size_t bud
     ro.dataDir = work + "/save";
     engine::Runtime runtime(ro, registry, store, *backend);
     EXPECT_TRUE(runtime.Start(error)) << error;
+    // The title's first frame is all white veil, which hides every picture
+    // under it: look once the veil has lifted.
+    for (int i = 0; i < 110; ++i) runtime.Frame(1.0 / 20);
     std::string shot = work + "/frame.png";
     EXPECT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
     Title t{ReadAll(shot), {}};

@@ -52,6 +52,7 @@ GameTest::GameTest()
     RegisterControllers(registry);
     engine::BackendOptions bo;
     bo.gameDir = ESCAPE_DATA_DIR;
+    bo.fontDir = ESCAPE_FONT_DIR;  // the font as the game loads it: cut to its texts
     // Small pixels keep the tests quick; taps work in reference units anyway.
     bo.width = 216;
     bo.height = 384;

@@ -82,6 +82,13 @@ public:
     // For the frame loop only. The advert step: `seconds` of game time have
     // passed; delivers every callback due.
     virtual void Deliver(double seconds) = 0;
+    // For the frame loop only: seconds of game time until the provider has
+    // something to deliver that no tap will bring (a load answered, a
+    // countdown's next step); 0 when a callback is waiting; infinity when
+    // nothing is coming. On a still screen the loop sleeps that long, so a
+    // provider answered from another thread must also wake it (a phone's
+    // libraries post an event to the app).
+    virtual double NextEventIn() const = 0;
     // A provider that draws with the engine puts its views under `root`,
     // the scene's root, after each scene load; null before the scene is
     // unloaded. A provider with views of its own ignores it.

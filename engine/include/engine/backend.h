@@ -63,6 +63,8 @@ public:
     virtual GameFiles& Files() = 0;
     // Seconds since the backend started.
     virtual double Now() const = 0;
+    // Returns at `seconds` (which may be infinity) or as soon as an input
+    // event comes, whichever is first.
     virtual void WaitUntil(double seconds) = 0;
     // What the headless backend was asked to play; empty for the windowed one.
     virtual const std::vector<PlayRecord>& Plays() const = 0;
@@ -74,11 +76,16 @@ public:
 
 struct BackendOptions {
     std::string gameDir;                        // the folder Files() reads
-    std::string fontFile = "font/MTLmr3m.ttf";  // relative to gameDir
+    std::string fontFile = "font/MTLmr3m.ttf";  // relative to fontDir
+    // Where fontFile is read from; empty: gameDir. A build that has not been
+    // installed reads the subset of the font it made (see CMakeLists.txt).
+    std::string fontDir;
     int width = 540;
     int height = 960;
     std::string title = "escape";
-    size_t textureBudgetBytes = 24u << 20;
+    // Textures kept, in bytes: this much at least, three screens' worth on
+    // a larger screen.
+    size_t textureBudgetBytes = 8u << 20;
     // Rasterised pictures kept between runs (the user's cache folder, never
     // the save folder); empty: none.
     std::string cacheDir;

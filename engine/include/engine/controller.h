@@ -50,6 +50,11 @@ public:
     // Reloads the whole scene after the current frame.
     virtual void ReloadScene() = 0;
     virtual void SetTargetFrameRate(int fps) = 0;
+    // Asks for the next frame at the frame rate though nothing on screen
+    // changes: for a controller counting frames (a wait measured in frames),
+    // called on each frame it counts. Without it a window with a still
+    // screen and no delayed call due sleeps until the player does something.
+    virtual void WantNextFrame() = 0;
     // The key went down during this frame.
     virtual bool KeyPressed(Key key) const = 0;
     // Saves the frame being drawn as a PNG; a relative name lands in the

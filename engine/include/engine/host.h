@@ -17,6 +17,9 @@ struct GameInfo {
     // the folder it installs into.
     std::string defaultGameDir;
     std::string installedGameDir;
+    // Where the font is read from when the data is defaultGameDir: the
+    // subset a build makes of it. Empty: the data's own font folder.
+    std::string defaultFontDir;
     std::string iconFile;        // the window's icon, inside the game's data
     std::string title;           // window title
     SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)

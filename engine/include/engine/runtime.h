@@ -53,6 +53,11 @@ public:
     void Quit();
 
     bool QuitRequested() const { return quitRequested_; }
+    // How long the host may wait for input before the next frame, in
+    // seconds: 0 after a frame that changed anything or when one was asked
+    // for (WantNextFrame); otherwise until the next delayed call or advert
+    // event is due, or infinity when none is.
+    double IdleFor() const;
     int TargetFrameRate() const { return fps_; }
     double Time() const { return time_; }
     uint64_t FrameCount() const { return frames_; }
@@ -79,6 +84,7 @@ public:
     void Schedule(Controller& self, std::function<void()> call, double seconds, const Object* view) override;
     void ReloadScene() override;
     void SetTargetFrameRate(int fps) override;
+    void WantNextFrame() override { frameWanted_ = true; }
     bool KeyPressed(Key key) const override;
     void CaptureScreen(const std::string& path) override;
     Ads& Advertising() override;
@@ -91,6 +97,8 @@ private:
     std::shared_ptr<Runtime*> alive_ = std::make_shared<Runtime*>(this);
     bool quitRequested_ = false;
     bool quitStepRan_ = false;
+    bool frameWanted_ = false;
+    bool busy_ = true;  // the last frame did something: the next one comes at the frame rate
     int fps_ = 60;
     double time_ = 0;
     uint64_t frames_ = 0;

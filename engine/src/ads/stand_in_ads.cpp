@@ -6,7 +6,9 @@
 // Its views are objects under the scene's root, added after the scene's own
 // (so drawn over everything, and hit first): "Adverts/TopBanner",
 // "Adverts/BottomBanner" and "Adverts/Card" with its "Close" control.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -114,6 +116,16 @@ public:
         std::vector<Pending> now;
         now.swap(queue_);
         for (const Pending& p : now) Fire(p);
+    }
+
+    double NextEventIn() const override
+    {
+        // A countdown on screen changes every second: frames all along.
+        if (!queue_.empty() || (showing_ && ads_.count(showing_) && remaining_ > 0)) return 0;
+        double next = std::numeric_limits<double>::infinity();
+        for (const auto& [id, r] : ads_)
+            if (r.state == State::Loading) next = std::min(next, std::max(0.0, r.due - now_));
+        return next;
     }
 
     void AttachView(Object* root) override

@@ -36,9 +36,19 @@ bool MixerAudio::Open()
 {
     if (opened_) return true;
     if (failed_) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Mixed at the sounds' own rate (22050 Hz), two thousand samples at a
+    // time: the mixer's thread then wakes ten times a second, and a click
+    // comes within a tenth of a second of its tap.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed_ = true;
+        log::Problem(std::string("no sound: the audio device cannot be opened: ") + SDL_GetError());
+        return false;
+    }
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0) {
         failed_ = true;
         log::Problem(std::string("no sound: the audio device cannot be opened: ") + Mix_GetError());
+        // Its device watch would go on waking for nothing.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -24,9 +24,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "backend/png_write.h"
 #include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
 #include "backend/sdl_draw.h"
@@ -56,18 +59,17 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
         return false;
     }
     FILE* f = ::fdopen(fd, "wb");
-    SDL_RWops* rw = f ? SDL_RWFromFP(f, SDL_TRUE) : nullptr;
-    if (!rw) {
-        error = "cannot write " + path + ": " + (f ? SDL_GetError() : std::strerror(errno));
-        if (f) std::fclose(f);
-        else ::close(fd);
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
-    // Closed here, not by the saver, so that an error at close is seen.
-    const bool saved = IMG_SavePNG_RW(s, rw, 0) == 0;
-    const bool closed = SDL_RWclose(rw) == 0;
+    // Closed here, not by the encoder, so that an error at close is seen.
+    std::string why;
+    const bool saved = WriteScreenPng(s, f, why);
+    const bool closed = std::fclose(f) == 0;
     if (!saved || !closed) {
-        error = "cannot write " + path + ": " + SDL_GetError();
+        error = "cannot write " + path + ": " + (saved ? std::strerror(errno) : why);
         return false;
     }
     return true;
@@ -76,7 +78,8 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
+        : files_(o.gameDir), fontFiles_(o.fontDir.empty() ? o.gameDir : o.fontDir),
+          drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
         if (o.oldCacheDir.empty()) return;
         if (int n = RemoveOldPictureCache(o.oldCacheDir))
@@ -95,6 +98,7 @@ public:
 
 protected:
     SdlFolderFiles files_;  // before the drawer, which reads through it
+    SdlFolderFiles fontFiles_;
     SdlDrawer drawer_;
     Uint64 start_ = SDL_GetPerformanceCounter();
 };
@@ -116,7 +120,7 @@ public:
             error = std::string("cannot create the headless renderer: ") + SDL_GetError();
             return false;
         }
-        return drawer_.LoadFont(o.fontFile, error);
+        return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
     void PollInput(InputFrame&) override {}
     int PixelWidth() const override { return surface_->w; }
@@ -200,7 +204,7 @@ public:
             return false;
         }
         SDL_AddEventWatch(&WindowedBackend::Watch, this);
-        return drawer_.LoadFont(o.fontFile, error);
+        return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
     void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
@@ -208,7 +212,13 @@ public:
         // Sound starts once the first picture is on screen.
         if (last_) audio_.Begin();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        auto next = [&] {
+            if (!held_) return SDL_PollEvent(&e) == 1;
+            e = *held_;
+            held_.reset();
+            return true;
+        };
+        while (next()) {
             switch (e.type) {
             case SDL_QUIT:
             case SDL_APP_TERMINATING: in.quit = true; break;
@@ -304,10 +314,15 @@ public:
         return ok;
     }
     AudioDevice& Audio() override { return audio_; }
+    // Any event ends the wait early; it is held for PollInput. An endless
+    // wait (nothing due until the player acts) sleeps in the event queue.
     void WaitUntil(double t) override
     {
         double now = Now();
-        if (t > now) SDL_WaitEventTimeout(nullptr, int((t - now) * 1000));
+        if (t <= now || held_) return;
+        double ms = std::ceil((t - now) * 1000);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, ms < 1e8 ? int(ms) : -1) == 1) held_ = e;
     }
     // Nothing is recorded here: a long session would only grow the list.
     const std::vector<PlayRecord>& Plays() const override
@@ -446,6 +461,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     MixerAudio audio_;
     const Scene* last_ = nullptr;
+    std::optional<SDL_Event> held_;  // taken from the queue by WaitUntil
     SDL_FingerID finger_ = -1;
     std::function<void(Lifecycle)> lifecycle_;
     std::string placeFile_;

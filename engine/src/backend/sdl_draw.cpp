@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "core/svg_check.h"
 
 namespace engine {
@@ -57,6 +61,15 @@ SDL_Rect OpaquePart(const SDL_Surface* s)
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// A picture with no transparent pixel is copied rather than blended: at
+// full screen a blended copy costs about ten times a plain one.
+bool EveryPixelOpaque(const Uint32* argb, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if ((argb[i] >> 24) != 0xFF) return false;
+    return true;
+}
+
 SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
 {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -72,6 +85,12 @@ SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
 SdlDrawer::SdlDrawer(GameFiles& files, size_t budgetBytes, std::string cacheDir, size_t cacheBudgetBytes)
     : files_(files), budget_(budgetBytes), disk_(std::move(cacheDir), cacheBudgetBytes)
 {
+#ifdef __GLIBC__
+    // Pictures pass through buffers of several megabytes. glibc would take
+    // them from its heap once the first is freed, and keep the memory after
+    // they go; mapped and unmapped one by one, each is given back at once.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }
 
 SdlDrawer::~SdlDrawer()
@@ -90,15 +109,16 @@ void SdlDrawer::ReleaseTextures()
     renderer_ = nullptr;
 }
 
-bool SdlDrawer::LoadFont(const std::string& relative, std::string& error)
+bool SdlDrawer::LoadFont(GameFiles& from, const std::string& relative, std::string& error)
 {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return false;
     }
-    if (!files_.Read(relative, 32u << 20, fontData_, error)) return false;
+    if (!from.Read(relative, 32u << 20, fontData_, error)) return false;
+    fontName_ = from.Where() + "/" + relative;
     if (!Font(32)) {
-        error = "font " + files_.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
+        error = "font " + from.Where() + "/" + relative + " cannot be read: " + TTF_GetError();
         return false;
     }
     return true;
@@ -157,11 +177,13 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 {
     size_t bytes = size_t(part.w) * size_t(part.h) * 4;
     order_.push_front(key);
-    Entry& kept = cache_[key] = Entry{t, w, h, part, bytes, order_.begin()};
+    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
     bytes_ += bytes;
-    // Room for a ring of walls and the interface at any screen size, so
-    // turning through the rooms never rasterises the same wall twice.
-    size_t budget = std::max(budget_, 4 * screenBytes_);
+    // Tied to the screen: three screens' worth holds the wall in view, the
+    // one just left and the interface over them. Only what the topmost
+    // full-screen picture leaves in view is drawn, and a wall evicted comes
+    // back from the raster cache in milliseconds, without rasterising.
+    size_t budget = std::max(budget_, 3 * screenBytes_);
     // Evict least recently used pictures, but never the one just made.
     while (bytes_ > budget && order_.size() > 1) {
         auto victim = cache_.find(order_.back());
@@ -179,7 +201,7 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 // by the previous code are drawn again rather than read back.
 std::string SdlDrawer::Rasteriser()
 {
-    constexpr int kComposeRevision = 1;
+    constexpr int kComposeRevision = 2;  // 2: upper layers blended from the rasteriser's pixel order
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
@@ -187,11 +209,14 @@ std::string SdlDrawer::Rasteriser()
 
 // A cached picture goes straight into a texture: unpacked into one buffer,
 // uploaded, and the buffer freed.
-SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part)
+SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part,
+                                      bool* opaque)
 {
     std::optional<DecodedEntry> cached = disk_.Load(key);
     if (!cached) return nullptr;
     const PictureGeometry& g = cached->geometry;
+    *opaque = g.x == 0 && g.y == 0 && g.w == g.fullW && g.h == g.fullH &&
+              EveryPixelOpaque(reinterpret_cast<const Uint32*>(cached->pixels.get()), size_t(g.w) * size_t(g.h));
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
     if (t && SDL_UpdateTexture(t, nullptr, cached->pixels.get(), g.w * 4) != 0) {
         SDL_DestroyTexture(t);
@@ -236,9 +261,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
         Problem("picture " + files_.Where() + "/" + path + " cannot be read: " + IMG_GetError());
         return nullptr;
     }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    return c;
+    return s;
 }
 
 const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sprite, int w, int h)
@@ -247,6 +270,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     h = std::clamp(h, 1, kMaxTextureSide);
     std::string key = "P" + std::to_string(w) + "x" + std::to_string(h) + ":" + sprite.label;
     if (Entry* e = Lookup(key)) return e;
+    picturesBuilt_ = true;
     std::vector<std::string> data(sprite.layers.size());
     const uint64_t problemsBefore = problemCount_;
     for (size_t i = 0; i < sprite.layers.size(); ++i) {
@@ -257,18 +281,21 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
-    SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part);
+    bool opaque = false;
+    SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part, &opaque);
     SDL_Surface* kept = nullptr;
     if (!t) {
         // Layers share one canvas: the first sets the size, the rest are
-        // blended over it.
+        // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
             SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
             if (!s) continue;
             if (!base) {
-                base = s;
+                base = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                if (base != s) SDL_FreeSurface(s);
+                if (!base) return nullptr;
                 continue;
             }
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -291,12 +318,16 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         // A picture drawn with a problem is not kept: the next start meets
         // the problem again and says so.
         if (!diskKey.empty() && problemCount_ == problemsBefore) ToDiskCache(diskKey, kept, fullW, fullH, part);
+        opaque = part.w == fullW && part.h == fullH && kept->pitch == kept->w * 4 &&
+                 EveryPixelOpaque(static_cast<const Uint32*>(kept->pixels), size_t(kept->w) * size_t(kept->h));
         t = SDL_CreateTextureFromSurface(r, kept);
         SDL_FreeSurface(kept);
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return Keep(key, t, fullW, fullH, part);
+    Entry* e = Keep(key, t, fullW, fullH, part);
+    e->opaque = opaque;
+    return e;
 }
 
 SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th)
@@ -313,6 +344,10 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     }
     TTF_Font* f = Font(px);
     if (!f) return nullptr;
+    // The font is cut to the characters the game's sources hold: a text
+    // made some other way may ask for one it lacks.
+    if (std::string missing; !HasGlyphs(t.Get(), &missing))
+        Problem("text '" + t.Get() + "' has characters the font " + fontName_ + " lacks: " + missing);
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
     if (!s) {
@@ -336,6 +371,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
         Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
         SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r, &rect);
         return;
@@ -347,18 +383,25 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
         vert[i] = SDL_Vertex{{px.x, px.y}, col, {0, 0}};
     }
     const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);  // the edges of a turned quad are see-through
     SDL_RenderGeometry(r, nullptr, vert, 4, idx, 6);
 }
 
-static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c)
+// An opaque texture is copied without blending when nothing makes it see-
+// through: full alpha, and no rotation, whose corners would come out filled.
+static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c,
+                 bool opaque = false)
 {
     Vec2 centre = v.ToPixels(m.Apply({0, 0}));
     Vec2 scale = m.Scale();
     float pw = w * std::fabs(scale.x) * v.scale, ph = h * std::fabs(scale.y) * v.scale;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    Uint8 alpha = Channel(c.a);
+    bool copy = opaque && alpha == 255 && m.b == 0 && m.c == 0;
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, Channel(c.a));
+    SDL_SetTextureAlphaMod(t, alpha);
     SDL_RenderCopyExF(r, t, nullptr, &dst, m.RotationDegrees(), nullptr, SDL_RendererFlip(flip));
 }
 
@@ -369,28 +412,71 @@ void SdlDrawer::DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, co
     float ux = w / e.w, uy = h / e.h;  // local units per picture pixel
     float cx = -w / 2 + (e.part.x + e.part.w / 2.0f) * ux;
     float cy = -h / 2 + (e.part.y + e.part.h / 2.0f) * uy;
-    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c);
+    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c, e.opaque);
 }
 
-void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
+// The image's picture at the pixel size it is drawn at, and the size in
+// local units it is drawn with: it keeps its proportions, centred in the
+// object's rectangle.
+const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw,
+                                                 float* dh)
+{
+    const Image* im = item.object->image();
+    Vec2 scale = item.m.Scale();
+    float sx = std::fabs(scale.x) * view.scale, sy = std::fabs(scale.y) * view.scale;
+    float pixW = item.object->Size().x * sx, pixH = item.object->Size().y * sy;
+    if (im->GetSprite().IsNone() || im->GetColor().a <= 0 || pixW < 1 || pixH < 1) return nullptr;
+    const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)));
+    if (!e) return nullptr;
+    float fit = std::min(pixW / e->w, pixH / e->h);
+    *dw = e->w * fit / sx;
+    *dh = e->h * fit / sy;
+    return e;
+}
+
+void SdlDrawer::Collect(const Object& o, std::vector<Item>& out) const
 {
     if (!o.IsShown()) return;
-    Affine m = WorldTransform(o);
+    out.push_back({&o, WorldTransform(o)});
+    for (const auto& c : o.Children()) Collect(*c, out);
+}
+
+// Whether the item's picture or fill, drawn first of the item, hides the
+// whole screen: then nothing drawn before it can show.
+bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen)
+{
+    const Image* im = item.object->image();
+    if (!im || im->GetColor().a < 1 || item.m.b != 0 || item.m.c != 0) return false;
+    float w = item.object->Size().x, h = item.object->Size().y;
+    bool fill = im->GetSprite().IsNone();
+    if (fill && !im->fillWhenEmpty) return false;
+    auto covers = [&](float dw, float dh) {
+        Vec2 a = view.ToPixels(item.m.Apply({-dw / 2, -dh / 2})), b = view.ToPixels(item.m.Apply({dw / 2, dh / 2}));
+        const float slack = 0.01f;  // rounding in the transforms, far below a pixel
+        return std::min(a.x, b.x) <= screen.x + slack && std::min(a.y, b.y) <= screen.y + slack &&
+               std::max(a.x, b.x) >= screen.x + screen.w - slack && std::max(a.y, b.y) >= screen.y + screen.h - slack;
+    };
+    if (fill) return covers(w, h);
+    if (!covers(w, h)) return false;  // before rasterising anything
+    float dw = 0, dh = 0;
+    const Entry* e = FittedPicture(r, item, view, &dw, &dh);
+    return e && e->opaque && covers(dw, dh);
+}
+
+void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
+{
+    const Object& o = *item.object;
+    const Affine& m = item.m;
     Vec2 scale = m.Scale();
     float w = o.Size().x, h = o.Size().y;
     float pixW = w * std::fabs(scale.x) * view.scale, pixH = h * std::fabs(scale.y) * view.scale;
 
     if (const Image* im = o.image()) {
-        const Color& c = im->GetColor();
+        float dw = 0, dh = 0;
         if (im->GetSprite().IsNone()) {
-            if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, c);
-        } else if (c.a > 0 && pixW >= 1 && pixH >= 1) {
-            if (const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)))) {
-                // The picture keeps its proportions, centred in the rectangle.
-                float fit = std::min(pixW / e->w, pixH / e->h);
-                float dw = e->w * fit / (std::fabs(scale.x) * view.scale), dh = e->h * fit / (std::fabs(scale.y) * view.scale);
-                DrawPicture(r, *e, m, view, dw, dh, c);
-            }
+            if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, im->GetColor());
+        } else if (const Entry* e = FittedPicture(r, item, view, &dw, &dh)) {
+            DrawPicture(r, *e, m, view, dw, dh, im->GetColor());
         }
     }
     if (const Slider* s = o.slider()) {
@@ -426,7 +512,6 @@ void SdlDrawer::DrawObject(SDL_Renderer* r, const Object& o, const View& view)
         Quad(r, m, view, -w / 2 - b, -h / 2, -w / 2, h / 2, ol->color);
         Quad(r, m, view, w / 2, -h / 2, w / 2 + b, h / 2, ol->color);
     }
-    for (const auto& c : o.Children()) DrawObject(r, *c, view);
 }
 
 void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
@@ -443,9 +528,21 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),
                   int(std::ceil(kReferenceWidth * view.scale)), int(std::ceil(kReferenceHeight * view.scale))};
     SDL_RenderSetClipRect(r, &clip);
-    for (const auto& c : scene.Root().Children()) DrawObject(r, *c, view);
+    items_.clear();
+    for (const auto& c : scene.Root().Children()) Collect(*c, items_);
+    // Start at the topmost picture or fill that hides the whole screen (a
+    // room's wall over the rooms under it, a close-up over its room).
+    size_t first = items_.size();
+    while (first > 0 && !CoversScreen(r, items_[first - 1], view, clip)) --first;
+    if (first > 0) --first;
+    for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
     disk_.FirstFrameDrawn();
+#ifdef __GLIBC__
+    // What building pictures left free in the heap goes back to the system.
+    if (picturesBuilt_) malloc_trim(0);
+#endif
+    picturesBuilt_ = false;
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ public:
     // Textures belong to the renderer they were made for: the backend calls
     // this before it destroys that renderer, which frees them all.
     void ReleaseTextures();
-    bool LoadFont(const std::string& relative, std::string& error);
+    bool LoadFont(GameFiles& from, const std::string& relative, std::string& error);
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
@@ -39,11 +39,20 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // the whole picture's pixel size
         SDL_Rect part{};   // the non-transparent part the texture holds
+        bool opaque = false;  // every pixel of the whole picture fully opaque
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
     };
-    void DrawObject(SDL_Renderer* r, const Object& o, const View& view);
+    // One shown object in drawing order, with where it lies.
+    struct Item {
+        const Object* object;
+        Affine m;
+    };
+    void Collect(const Object& o, std::vector<Item>& out) const;
+    bool CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen);
+    void DrawItem(SDL_Renderer* r, const Item& item, const View& view);
     const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
+    const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw, float* dh);
     void DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
     SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);
@@ -54,7 +63,8 @@ private:
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
 
     static std::string Rasteriser();
-    SDL_Texture* FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part);
+    SDL_Texture* FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part,
+                               bool* opaque);
     void ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, int fullH, SDL_Rect part);
 
     GameFiles& files_;
@@ -64,8 +74,11 @@ private:
     size_t bytes_ = 0;
     std::unordered_map<std::string, Entry> cache_;
     std::list<std::string> order_;  // most recently used first
+    std::vector<Item> items_;       // the frame's drawing order, kept to spare allocations
+    bool picturesBuilt_ = false;    // during this Draw
     SDL_Renderer* renderer_ = nullptr;
     std::string fontData_;
+    std::string fontName_;  // where it was read, for messages
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     std::vector<std::string> problems_;

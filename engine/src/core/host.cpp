@@ -5,7 +5,8 @@
 //   tap PATH                 tap the centre of the object as a player would;
 //                            fails if it is hidden, covered or disabled
 //   wait SECONDS             run frames for that much game time
-//   shot NAME.png            save the screen into the shots folder
+//   shot NAME.png            save the screen into the --shots folder (without
+//                            --shots, nothing is saved)
 //   expect shown PATH        the object and all its parents are shown
 //   expect hidden PATH       the object, or one of its parents, is hidden
 //   expect enabled PATH      the object's button can be pressed
@@ -52,10 +53,12 @@ using Clock = std::chrono::steady_clock;
 const Clock::time_point g_processStart = Clock::now();
 
 constexpr double kHeadlessStep = 1.0 / 20;
+constexpr double kLongestStep = 0.25;
+constexpr double kLongestWait = 1.0;
 
 struct Options {
     bool headless = false;
-    std::string play, shots = ".", dataDir, gameDir, cacheDir;
+    std::string play, shots, dataDir, gameDir, cacheDir;
     bool gameDirGiven = false, cacheDirGiven = false;
     bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
     int width = 540, height = 960;
@@ -74,7 +77,7 @@ void Usage(const GameInfo& info, FILE* to)
                  "usage: %s [options]\n"
                  "  --headless         no window: draw into an image (needs --play or --frames)\n"
                  "  --play FILE        run the lines of a play script, then quit\n"
-                 "  --shots DIR        where 'shot' lines save pictures (default: .)\n"
+                 "  --shots DIR        where 'shot' lines save pictures (without it they save none)\n"
                  "  --data-dir DIR     where progress is saved (default: the per-user data folder)\n"
                  "  --cache-dir DIR    where drawn pictures are kept between runs (default: the\n"
                  "                     per-user cache folder; with --data-dir, DIR.cache/pictures\n"
@@ -82,7 +85,8 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --game-dir DIR     where the scene, pictures, sounds and font are read from\n"
                  "                     (default: ../share/%s beside the program, %s or %s)\n"
                  "  --size WxH         window or image size in pixels, not remembered (default: the\n"
-                 "                     window's last size, at first fitted to the screen; headless 1080x1920)\n"
+                 "                     window's last size, at first fitted to the screen; headless 1080x1920,\n"
+                 "                     or 216x384 for a script without --shots)\n"
                  "  --fullscreen       start fullscreen (F11 or Alt+Enter switches; remembered)\n"
                  "  --frames N         quit after N frames\n"
                  "  --lenient          with --play: skip taps that cannot be made, and count them\n"
@@ -208,8 +212,12 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         return std::nullopt;
     }
     if (o.headless && !o.sizeGiven) {
-        o.width = 1080;
-        o.height = 1920;
+        // A script without --shots is looked at by nobody: its first frame
+        // is drawn only to report pictures that cannot be drawn, and that
+        // needs no phone-sized screen.
+        const bool unseen = !o.play.empty() && o.shots.empty();
+        o.width = unseen ? 216 : 1080;
+        o.height = unseen ? 384 : 1920;
     }
     return o;
 }
@@ -408,7 +416,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         } else if (verb == "shot" && !arg.empty() && rest.empty()) {
             if (!PlainFileName(arg)) return fail("shot wants a plain file name such as title.png");
             std::string err;
-            if (!replaying) {
+            if (!replaying && !o.shots.empty()) {
                 std::error_code ec;
                 std::filesystem::create_directories(o.shots, ec);
                 if (ec) return fail("cannot make the shots folder " + o.shots + ": " + ec.message());
@@ -490,18 +498,34 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
     }
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
     double last = backend.Now();
-    bool reported = false;
+    uint64_t reported = 0;
+    // A frame's step is capped, so a stall (a window being dragged) does not
+    // jump the game ahead; across a wait for input the game's clock follows
+    // the real one, as it did when the loop woke for every frame.
+    double longestStep = kLongestStep;
     for (long n = 0; o.frames < 0 || n < o.frames; ++n) {
         double now = backend.Now();
-        double dt = o.headless ? kHeadlessStep : std::min(0.25, std::max(0.0, now - last));
+        double dt = o.headless ? kHeadlessStep : std::min(longestStep, std::max(0.0, now - last));
         last = now;
         bool go = app.runtime->Frame(dt);
-        if (o.timing && !reported && app.runtime->DrawCount() > 0) {
-            std::printf("first frame drawn %.1f ms after start\n", MillisSinceStart());
-            reported = true;
+        // The title's first frame is its white veil; the second is the first
+        // to show the title's pictures. Flushed at once: the benchmark times
+        // each line's arrival.
+        if (o.timing && reported < 2 && app.runtime->DrawCount() > reported) {
+            std::printf("%s frame drawn %.1f ms after start\n", reported == 0 ? "first" : "second", MillisSinceStart());
+            std::fflush(stdout);
+            reported = app.runtime->DrawCount();
         }
         if (!go) break;
-        if (!o.headless) backend.WaitUntil(last + 1.0 / app.runtime->TargetFrameRate());
+        if (o.headless) continue;
+        // With nothing moving and no delayed call due, wait for the player
+        // (or the next call) rather than waking for every frame; but look
+        // again every second, so that a wake-up the platform missed costs
+        // a second, not the game.
+        double frame = 1.0 / app.runtime->TargetFrameRate();
+        double wait = std::max(frame, std::min(kLongestWait, app.runtime->IdleFor()));
+        longestStep = std::max(kLongestStep, wait + frame);
+        backend.WaitUntil(last + wait);
     }
     Close(app);
     return 0;
@@ -535,6 +559,9 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     }
     BackendOptions bo;
     bo.gameDir = o.gameDir;
+    if (!info.defaultFontDir.empty() &&
+        o.gameDir == std::filesystem::path(info.defaultGameDir).lexically_normal().string())
+        bo.fontDir = info.defaultFontDir;
     bo.iconFile = info.iconFile;
     bo.width = o.width;
     bo.height = o.height;

@@ -223,9 +223,13 @@ bool Runtime::Frame(double dt)
     if (!m.loaded.scene) return false;
 
     quitStepRan_ = false;
+    frameWanted_ = false;
+    const uint64_t revisionBefore = m.loaded.scene->Revision();
     InputFrame in;
     m.backend.PollInput(in);
     if (in.quit) quitRequested_ = true;
+    const bool input = !in.pointer.empty() || in.space || in.back || in.exposed || !m.injected.empty() ||
+                       m.injectedSpace || m.injectedBack;
     m.store.HoldFlushes();
     m.spaceThisFrame = m.options.dev && (in.space || m.injectedSpace);
     m.injectedSpace = false;
@@ -270,6 +274,10 @@ bool Runtime::Frame(double dt)
     }
     m.captures.clear();
 
+    // What a frame did decides whether the next must follow at the frame
+    // rate: a fade changes the screen every frame, a tap may start a chain.
+    busy_ = input || m.loaded.scene->Revision() != revisionBefore || !due.empty() || frameWanted_ ||
+            m.reloadRequested;
     if (m.reloadRequested) {
         m.reloadRequested = false;
         std::string err;
@@ -279,6 +287,16 @@ bool Runtime::Frame(double dt)
         }
     }
     return !quitRequested_;
+}
+
+double Runtime::IdleFor() const
+{
+    if (busy_ || !impl_->loaded.scene) return 0;
+    double next = impl_->ads->NextEventIn();
+    // A call whose view is off screen waits for a tap to show it.
+    for (const Impl::Timer& t : impl_->timers)
+        if (!t.view || t.view->IsShownInTree()) next = std::min(next, std::max(0.0, t.due - time_));
+    return next;
 }
 
 void Runtime::Quit()

@@ -1,0 +1,129 @@
+// What the drawer puts on screen when it takes its short cuts: an opaque
+// picture is copied instead of blended and hides what lies under it, which
+// is then not drawn at all; anything see-through, rotated or faded is still
+// blended over what it covers.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend.h"
+#include "engine/log.h"
+#include "engine/runtime.h"
+#include "engine/store.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class DrawingTest : public ::testing::Test {
+protected:
+    DrawingTest()
+    {
+        engine::log::SetEcho(false);
+        engine::log::Clear();
+        fs::create_directories(game.Path() + "/font");
+        fs::copy_file(std::string(ESCAPE_FONT_DIR) + "/font/MTLmr3m.ttf", game.Path() + "/font/MTLmr3m.ttf");
+        std::ofstream(game.Path() + "/scene.json") << R"({ "files": ["part.json"] })";
+        // A full-screen blue wall, and one with a transparent hole in its middle.
+        std::ofstream(game.Path() + "/wall.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1920'>"
+                                                    "<rect width='1080' height='1920' fill='#0000FF'/></svg>";
+        std::ofstream(game.Path() + "/holed.svg")
+            << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1920'>"
+               "<path fill-rule='evenodd' fill='#0000FF' d='M0 0H1080V1920H0Z M340 760H740V1160H340Z'/></svg>";
+    }
+
+    // Draws the scene's objects over a red full-screen fill; returns the
+    // screen's pixel at (x, y) of a 108 x 192 screen.
+    std::vector<Rgb> Draw(const std::string& objects, std::initializer_list<std::pair<int, int>> at)
+    {
+        std::ofstream(game.Path() + "/part.json")
+            << R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" << objects << "] }";
+        engine::BackendOptions bo;
+        bo.gameDir = game.Path();
+        bo.width = 108;
+        bo.height = 192;
+        std::string error;
+        auto backend = engine::MakeHeadlessBackend(bo, error);
+        EXPECT_TRUE(backend) << error;
+        engine::Store store(data.Path());
+        engine::Registry registry;
+        engine::Runtime runtime(engine::RuntimeOptions{}, registry, store, *backend);
+        EXPECT_TRUE(runtime.Start(error)) << error;
+        std::string shot = data.Path() + "/shot.png";
+        EXPECT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
+        SDL_Surface* loaded = IMG_Load(shot.c_str());
+        EXPECT_TRUE(loaded) << IMG_GetError();
+        std::vector<Rgb> out;
+        if (!loaded) return out;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        for (auto [x, y] : at) {
+            Uint32 p = static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x];
+            out.push_back({int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)});
+        }
+        SDL_FreeSurface(s);
+        return out;
+    }
+
+    testing_support::TempDir game, data;
+};
+
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+
+TEST_F(DrawingTest, OpaqueShortCutsShowWhatABlendedDrawingWould)
+{
+    const Rgb red{255, 0, 0}, blue{0, 0, 255}, purple{128, 0, 128};
+    struct Case {
+        const char* what;
+        std::string objects;
+        Rgb centre, corner;
+    };
+    const Case cases[] = {
+        {"an opaque wall hides the fill", R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", blue, blue},
+        {"a wall with a hole shows the fill through it", R"({ "name": "Wall", "image": { "sprite": "holed.svg" } })",
+         red, blue},
+        {"a half-faded wall is blended", R"({ "name": "Wall", "image": { "sprite": "wall.svg", "color": "#FFFFFF80" } })",
+         purple, purple},
+        {"a turned wall leaves its corners to what is under it",
+         R"({ "name": "Wall", "rect": [340, 760, 400, 400], "rotation": 45, "image": { "sprite": "wall.svg" } })", blue,
+         red},
+        {"an opaque fill over the wall hides it",
+         R"({ "name": "Wall", "image": { "sprite": "wall.svg" } }, { "name": "Veil", "image": { "color": "#00FF00" } })",
+         {0, 255, 0}, {0, 255, 0}},
+        {"a turned see-through fill after an opaque one is blended",
+         R"({ "name": "Wall", "image": { "sprite": "wall.svg" } },
+            { "name": "Dot", "rect": [0, 0, 10, 10], "image": { "color": "#00FF00" } },
+            { "name": "Veil", "rect": [340, 760, 400, 400], "rotation": 30, "image": { "color": "#FF000080" } })",
+         purple, blue},
+        {"a see-through fill over the wall is blended",
+         R"({ "name": "Wall", "image": { "sprite": "wall.svg" } }, { "name": "Veil", "image": { "color": "#FF000080" } })",
+         purple, purple},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Rgb> got = Draw(c.objects, {{54, 96}, {1, 1}});
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_TRUE(Near(got[0], c.centre)) << "centre " << got[0].r << "," << got[0].g << "," << got[0].b;
+        EXPECT_TRUE(Near(got[1], c.corner)) << "corner " << got[1].r << "," << got[1].g << "," << got[1].b;
+    }
+    EXPECT_TRUE(engine::log::Lines().empty());
+}
+
+TEST_F(DrawingTest, ATextWithACharacterTheFontLacksIsReported)
+{
+    Draw(R"({ "name": "Label", "text": { "text": "OK \u2603" } })", {});
+    bool named = false;
+    for (const std::string& line : engine::log::Lines())
+        named = named || line.find("text 'OK \xE2\x98\x83' has characters the font") != std::string::npos;
+    EXPECT_TRUE(named) << "no report naming the text";
+}
+
+}  // namespace
