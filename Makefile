@@ -16,7 +16,16 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
            libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
            desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
-.PHONY: deps build run test bench durability clean
+# The browser build (make web, web-serve, web-test) lives in $(WEB).
+WEB ?= build-web
+# Debian's emscripten; dpkg-dev unpacks the libraries' source packages.
+WEB_PACKAGES = emscripten dpkg-dev cmake python3
+# The browser test drives Debian's Chromium with puppeteer-core from npm.
+WEB_TEST_PACKAGES = chromium
+# emcc runs on node, which finds Debian's node modules only when told.
+EMENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: deps build run test bench durability clean web web-serve web-test
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -49,3 +58,33 @@ durability: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The libraries come from Debian's source packages, built once into
+# $(WEB)/deps; then the game, into the static site $(WEB)/site, with gzipped
+# copies for web-serve.
+web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	$(EMENV) web/build-deps.sh $(WEB)/deps $(JOBS)
+	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix \
+	  -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
+	$(EMENV) cmake --build $(WEB)/game -j $(JOBS)
+	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html; do gzip -9kf $$f; done
+
+web-serve: web
+	python3 web/serve.py $(WEB)/site $(PORT)
+
+# Plays web/test/reload.play in headless Chromium with a phone's touch
+# screen, and compares its screenshot with the native headless build's.
+web-test: web build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES=npm
+	@mkdir -p $(WEB)/test
+	@# puppeteer-core, installed beside the test's copy, where node looks for it.
+	@cmp -s web/test/package-lock.json $(WEB)/test/package-lock.json && [ -d $(WEB)/test/node_modules ] || \
+	  { cp web/test/package.json web/test/package-lock.json $(WEB)/test/ && \
+	    cd $(WEB)/test && npm ci --no-audit --no-fund --loglevel=error; }
+	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save
+	$(BUILD)/escape --headless --play web/test/reload.play --shots $(WEB)/test/native --data-dir $(WEB)/test/save
+	cp web/test/play.mjs $(WEB)/test/
+	node $(WEB)/test/play.mjs --site $(WEB)/site --script web/test/reload.play --shots $(WEB)/test/browser \
+	  --reference $(WEB)/test/native

@@ -325,6 +325,13 @@ private:
             b->finger_ = -1;
             b->RememberPlace();
             if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+#ifdef __EMSCRIPTEN__
+        } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            // A page put out of sight (another tab, the phone's home screen)
+            // gets no more frames and may be discarded without a word.
+            b->finger_ = -1;
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+#endif
         } else if (e->type == SDL_APP_TERMINATING) {
             b->RememberPlace();
             if (b->lifecycle_) b->lifecycle_(Lifecycle::Terminating);
