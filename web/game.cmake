@@ -47,6 +47,9 @@ target_link_options(escape PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sENVIRONMENT=web
+  # The program returns from main only when it cannot start; the page then
+  # hears its status (Module.onExit). Playing, the page's frames keep it going.
+  -sEXIT_RUNTIME=1
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json"
   # What the page calls: the back gesture, and the test's look at the game.
   "-sEXPORTED_FUNCTIONS=['_main','_escape_back','_escape_locate','_escape_frames','_escape_shown','_escape_store']"
