@@ -35,9 +35,10 @@ deps:
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
 	fi
 
+# TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 run: build
 	$(BUILD)/escape $(ARGS)
@@ -75,7 +76,8 @@ web-serve: web
 
 # Plays web/test/reload.play in headless Chromium with a phone's touch
 # screen, and compares its screenshot with the native headless build's.
-web-test: web build
+web-test: web
+	@$(MAKE) --no-print-directory build TARGET=escape
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES=npm
 	@mkdir -p $(WEB)/test

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Builds the libraries the browser build links, from Debian's own source
 # packages, with Debian's emscripten: SDL2, FreeType, HarfBuzz, SDL2_ttf,
-# SDL2_image (SVG and PNG only, its built-in readers) and SDL2_mixer (WAV
-# only). Emscripten's own ports of these fetch sources from the network at
+# SDL2_image (SVG and PNG only, its built-in readers), SDL2_mixer (WAV only)
+# and LZ4. Emscripten's own ports of these fetch sources from the network at
 # build time, which our machines cannot reach.
 #
 #   web/build-deps.sh DEPS JOBS
@@ -46,27 +46,34 @@ ensure_sources()
     $sudo apt-get update -q >/dev/null
 }
 
-# build NAME SOURCE-PACKAGE CMAKE-OPTIONS...
+# The unpacked source of a package, fetched the first time.
+source_of()
+{
+    find "$deps/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1
+}
+fetch()
+{
+    [ -n "$(source_of "$1")" ] && return 0
+    ensure_sources
+    (cd "$deps/src" && apt-get source -q "$1" >"$deps/src/$1.log" 2>&1) || {
+        echo "web deps: cannot fetch the source of $1 (see $deps/src/$1.log)" >&2
+        exit 1
+    }
+}
+
+# build NAME SOURCE-PACKAGE[/FOLDER-OF-ITS-CMAKELISTS] CMAKE-OPTIONS...
 build()
 {
-    local name=$1 package=$2
+    local name=$1 package=${2%%/*} sub=
+    [[ $2 == */* ]] && sub=/${2#*/}
     shift 2
     [ -e "$deps/stamp-$name" ] && return 0
-    local started=$SECONDS
+    local started=$SECONDS src
+    src=$(source_of "$package")
     echo "web deps: $name (from Debian's $package)"
-    local src
-    src=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
-    if [ -z "$src" ]; then
-        ensure_sources
-        (cd "$deps/src" && apt-get source -q "$package" >"$deps/src/$package.log" 2>&1) || {
-            echo "web deps: cannot fetch the source of $package (see $deps/src/$package.log)" >&2
-            exit 1
-        }
-        src=$(find "$deps/src" -maxdepth 1 -type d -name "$package-[0-9]*" | head -n 1)
-    fi
     local out=$deps/build-$name log=$deps/build-$name.log
     rm -rf "$out"
-    if ! { emcmake cmake -S "$src" -B "$out" "${common[@]}" "$@" &&
+    if ! { emcmake cmake -S "$src$sub" -B "$out" "${common[@]}" "$@" &&
            cmake --build "$out" -j "$jobs" &&
            cmake --install "$out"; } >"$log" 2>&1; then
         tail -n 30 "$log" >&2
@@ -77,13 +84,28 @@ build()
     echo "web deps: $name built in $((SECONDS - started)) s"
 }
 
-build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# Fetched one after another (apt is not run twice at once), built below.
+for p in sdl2:libsdl2 freetype:freetype harfbuzz:harfbuzz lz4:lz4 sdl2-ttf:libsdl2-ttf sdl2-image:libsdl2-image \
+         sdl2-mixer:libsdl2-mixer; do
+    [ -e "$deps/stamp-${p%%:*}" ] || fetch "${p#*:}"
+done
 
-build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-
-build harfbuzz harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
-    -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF
+# SDL2's configure takes most of the time, one check after another, each
+# linking a small program: the libraries that do not need SDL2 build beside it.
+build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
+sdl2=$!
+{
+    build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+    build harfbuzz harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
+        -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF
+    # The picture cache packs its entries with LZ4; the browser keeps no
+    # cache, but the engine that links it is the same.
+    build lz4 lz4/build/cmake -DLZ4_BUILD_CLI=OFF -DLZ4_BUILD_LEGACY_LZ4C=OFF -DBUILD_STATIC_LIBS=ON
+} &
+others=$!
+wait $sdl2 || { wait $others; exit 1; }
+wait $others || exit 1
 
 # The native build's SDL2_ttf shapes with HarfBuzz; so does this one, so the
 # two place the glyphs alike.

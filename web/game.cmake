@@ -16,7 +16,8 @@ add_link_options(-fexceptions)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/src/*.cpp)
 add_library(escape_engine STATIC ${ENGINE_SOURCES})
-target_include_directories(escape_engine PUBLIC engine/include PRIVATE engine/src ${ESCAPE_WEB_DEPS}/include/SDL2)
+target_include_directories(escape_engine PUBLIC engine/include
+  PRIVATE engine/src ${ESCAPE_WEB_DEPS}/include/SDL2 ${ESCAPE_WEB_DEPS}/include)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/game/main\\.cpp$")
@@ -35,7 +36,7 @@ target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALL
   ESCAPE_VERSION="${PROJECT_VERSION}")
 # By full path: -lSDL2_mixer and the like name emscripten's own ports, which
 # download their sources when linked.
-foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2)
+foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)
   target_link_libraries(escape PRIVATE ${ESCAPE_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
 target_link_libraries(escape PRIVATE escape_game)

@@ -623,10 +623,13 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
 #ifdef __EMSCRIPTEN__
     // A page: drawn with WebGL at the canvas's own pixels (the software
     // renderer draws at CSS pixels, a third of a phone's), no window to
-    // place or give an icon, and no picture cache: it would sit beside the
-    // saves, which the page copies into IndexedDB after every write.
+    // place or give an icon, and no picture cache. A page's files live in
+    // its memory, bar the saves' folder, which goes to IndexedDB: a cache
+    // there would be megabytes of it after one screen, and one in memory
+    // would only hold the textures' pictures twice.
     bo.gpu = true;
     bo.cacheDir.clear();
+    bo.oldCacheDir.clear();
     bo.placeFile.clear();
     bo.iconFile.clear();
 #endif
