@@ -66,8 +66,8 @@ clean:
 web:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
 	$(EMENV) web/build-deps.sh $(WEB)/deps $(JOBS)
-	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix \
-	  -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
+	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=$(WERROR) \
+	  -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
 	$(EMENV) cmake --build $(WEB)/game -j $(JOBS)
 	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html; do gzip -9kf $$f; done
 
@@ -85,7 +85,7 @@ web-test: web
 	@cmp -s web/test/package-lock.json $(WEB)/test/package-lock.json && [ -d $(WEB)/test/node_modules ] || \
 	  { cp web/test/package.json web/test/package-lock.json $(WEB)/test/ && \
 	    cd $(WEB)/test && npm ci --no-audit --no-fund --loglevel=error; }
-	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save
+	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save $(WEB)/test/save.cache
 	$(BUILD)/escape --headless --play web/test/reload.play --shots $(WEB)/test/native --data-dir $(WEB)/test/save
 	cp web/test/play.mjs $(WEB)/test/
 	node $(WEB)/test/play.mjs --site $(WEB)/site --script web/test/reload.play --shots $(WEB)/test/browser \

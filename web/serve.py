@@ -10,6 +10,7 @@ download shrinks from about 9 MB to about 4.
 import http.server
 import os
 import socket
+import subprocess
 import sys
 
 
@@ -43,12 +44,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 
 def lan_addresses():
-    """This machine's IPv4 addresses other than loopback, as its name resolves."""
+    """This machine's IPv4 addresses other than loopback."""
+    found = set()
     try:
-        infos = socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)
+        # Debian's hostname lists every address of every interface; the
+        # machine's name alone often resolves to 127.0.1.1 there.
+        out = subprocess.run(["hostname", "-I"], capture_output=True, text=True, timeout=5).stdout
+        found.update(a for a in out.split() if "." in a)
+    except (OSError, subprocess.SubprocessError):
+        pass
+    try:
+        found.update(i[4][0] for i in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET))
     except OSError:
-        return []
-    return sorted({i[4][0] for i in infos if not i[4][0].startswith("127.")})
+        pass
+    return sorted(a for a in found if not a.startswith("127."))
 
 
 def main():
