@@ -3,8 +3,9 @@
 // screen at a pixel ratio of 3. Every tap is a touch on the screen at the
 // object's centre; `restart` and `kill` reload the page, once every save
 // is confirmed in IndexedDB; `key esc` is the browser's back gesture; `shot`
-// saves the screen. Then each shot is compared with the native headless
-// build's shot of the same name.
+// saves the screen. On the way it checks that the canvas draws at the
+// phone's own pixels and that the first tap starts the sound. Then each shot
+// is compared with the native headless build's shot of the same name.
 //
 //   node play.mjs --site DIR --script FILE --shots DIR [--reference DIR]
 //
@@ -105,6 +106,13 @@ try {
       const until = Date.now() + kPatience;
       while (!(found = await locate(arg)).startsWith('ready') && Date.now() < until) await framesPast(1);
       if (!found.startsWith('ready')) fail(`cannot tap ${arg}: ${found.replace(/^not: /, '')}`);
+      if (!soundChecked) {
+        // Headless Chromium lets sound start unasked; a phone's browser
+        // holds it until the player's first gesture, which this stands for.
+        await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, { timeout: 5000 })
+          .catch(() => fail('the game opened no sound before the first tap'));
+        await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      }
       const [, x, y] = found.split(' ').map(Number);
       const box = await page.evaluate(() => {
         const r = Module.canvas.getBoundingClientRect();
@@ -113,10 +121,11 @@ try {
       await page.touchscreen.tap(box.left + x / box.ratio, box.top + y / box.ratio);
       await framesPast(2);
       if (!soundChecked) {
-        // Browsers let sound start only from a gesture: the first tap is one.
-        await page.waitForFunction(() => !Module.SDL2 || !Module.SDL2.audioContext ||
+        // The first tap is a gesture: the page starts the sound with it.
+        await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext &&
                                           Module.SDL2.audioContext.state === 'running', { timeout: 5000 })
-          .catch(() => fail('the sound did not start with the first tap'));
+          .catch(async () => fail('the sound did not start with the first tap (its audio context is ' +
+            `${await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'missing')})`));
         soundChecked = true;
       }
     } else if (verb === 'wait') {
