@@ -16,6 +16,9 @@
 //                       terminating saves at once
 //                       (the runtime's quit step);
 //                       a render reset redraws
+//
+// In a browser (the web build) the window is the page's canvas, drawn with
+// WebGL at its pixel size; a page put out of sight goes to the background.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
