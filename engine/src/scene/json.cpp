@@ -1,16 +1,15 @@
 #include "scene/json.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <system_error>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+
+#include "scene/number.h"
 
 #include "engine/log.h"
 
@@ -46,23 +45,6 @@ const char* Value::KindName(Kind kind) {
 }
 
 namespace {
-
-// Reads a number the scanner has already checked against JSON's grammar,
-// reporting a value too large or too small for a double as std::from_chars
-// does. std::from_chars into a double is missing from some C++ libraries
-// (libc++, which the browser build uses), so this goes through strtod; it
-// reads the decimal point of the C library's current locale, which a program
-// may have changed, so '.' is swapped for it first.
-std::errc ReadDouble(const char* first, const char* last, double& out) {
-    std::string text(first, last);
-    const char* point = std::localeconv()->decimal_point;
-    if (point && point[0] && !point[1] && point[0] != '.') std::replace(text.begin(), text.end(), '.', point[0]);
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::errc::invalid_argument;
-    return errno == ERANGE ? std::errc::result_out_of_range : std::errc();
-}
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
@@ -454,7 +436,7 @@ bool Parser::ParseNumber(Value& v) {
         v.isInteger = ec == std::errc() && ptr == last;
         if (!v.isInteger) v.integer = 0;
     }
-    const std::errc ec = ReadDouble(first, last, v.number);
+    const auto [end, ec] = ReadDouble(first, last, v.number);
     if (ec == std::errc::result_out_of_range) {
         // Either too big or too small for a double. Too small just becomes
         // zero; too big would be infinity, which the game can never want.
@@ -470,7 +452,7 @@ bool Parser::ParseNumber(Value& v) {
         }
         if (leading >= 1) return Fail(start, "number is too large for a double");
         v.number = text_[start.pos] == '-' ? -0.0 : 0.0;
-    } else if (ec != std::errc()) {
+    } else if (ec != std::errc() || end != last) {
         return Fail(start, "malformed number");
     }
     return true;
