@@ -40,18 +40,20 @@ Module.escapeSaves = {
     FS.syncfs(false, function (error) {
       saves.running = false;
       if (error) {
-        saves.report('cannot be kept in this browser (IndexedDB refused the copy: ' + error + ')');
+        saves.report('copy', 'progress cannot be kept in this browser: IndexedDB refused the copy (' + error + ')');
       } else {
         saves.confirmed = upTo;
       }
       if (saves.again) saves.start();
     });
   },
-  report: function (what) {
+  // what: 'load' (earlier visits' saves unread, none made) or 'copy' (a
+  // save not kept); said once, to the console and to the page.
+  report: function (what, text) {
     if (this.problem) return;
-    this.problem = what;
-    err('progress ' + what);
-    if (Module.onSaveProblem) Module.onSaveProblem('progress ' + what);
+    this.problem = text;
+    err(text);
+    if (Module.onSaveProblem) Module.onSaveProblem(what, text);
   },
 };
 
@@ -65,7 +67,7 @@ Module.preRun.push(function () {
     // progress lasts as long as the page.
     if (error) {
       Module.escapeSaves.loadFailed = true;
-      Module.escapeSaves.report('from earlier visits cannot be read (IndexedDB: ' + error + '); ' +
+      Module.escapeSaves.report('load', 'progress from earlier visits cannot be read (IndexedDB: ' + error + '); ' +
                                 'this visit will not be kept either');
     }
     removeRunDependency('escape-saves');

@@ -66,7 +66,7 @@ const problems = [];
 try {
   const page = await browser.newPage();
   await page.emulate({
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Mobile) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
     viewport: { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   });
   page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
