@@ -40,9 +40,6 @@ foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)
   target_link_libraries(escape PRIVATE ${ESCAPE_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
 target_link_libraries(escape PRIVATE escape_game)
-# SDL built outside emscripten's ports calls two of emscripten's JavaScript
-# helpers that nothing else pulls in; the list is read from a file because
-# its entries start with '$'.
 target_link_options(escape PRIVATE
   -O2
   -sALLOW_MEMORY_GROWTH=1
@@ -51,6 +48,9 @@ target_link_options(escape PRIVATE
   # The program returns from main only when it cannot start; the page then
   # hears its status (Module.onExit). Playing, the page's frames keep it going.
   -sEXIT_RUNTIME=1
+  # SDL built outside emscripten's ports calls two of emscripten's
+  # JavaScript helpers that nothing else pulls in; the list is read from a
+  # file because its entries start with '$'.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json"
   # What the page calls: the back gesture, and the test's look at the game.
   "-sEXPORTED_FUNCTIONS=['_main','_escape_back','_escape_locate','_escape_frames','_escape_shown','_escape_store']"
@@ -59,6 +59,9 @@ target_link_options(escape PRIVATE
   "--preload-file=${ESCAPE_DATA_DIR}@/game")
 set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES})
 
-add_custom_command(TARGET escape POST_BUILD
+# The page and its icon beside the program.
+add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_WEB_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg ${ESCAPE_WEB_SITE}/icon.svg)
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg ${ESCAPE_WEB_SITE}/icon.svg
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg)
+add_custom_target(escape_page ALL DEPENDS ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg)
