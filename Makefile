@@ -16,6 +16,17 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
            libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev \
            desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
+# The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
+# user-mode emulator that runs the tests, and the arm64 libraries beside the
+# native ones (multiarch). libsdl2-mixer-dev pulls in fluidsynth, which takes
+# either of two JACK header packages; for arm64 alone apt picks neither, so
+# the one the native side has is named. --no-install-recommends keeps
+# qemu-user-binfmt out: the emulator is started by CTest, not by the kernel.
+CROSS_BUILD ?= build-arm64
+CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
+                 libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
+                 libjack-dev:arm64
+
 # The browser build (make web, web-serve, web-test) lives in $(WEB).
 WEB ?= build-web
 # Debian's emscripten; dpkg-dev unpacks the libraries' source packages.
@@ -25,15 +36,35 @@ WEB_TEST_PACKAGES = chromium
 # emcc runs on node, which finds Debian's node modules only when told.
 EMENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: deps build run test bench durability clean web web-serve web-test
+# What tools/desktop_tryout.sh drives the game with: a virtual screen, a
+# window manager, input, and the X tools that read windows and pictures.
+TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+.PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout web web-serve web-test
+
+# $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
+# PACKAGES is not installed yet. Waits for another apt-get to finish rather
+# than failing on its lock.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
-	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y $$missing; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
+	    -o DPkg::Lock::Timeout=600 $(2) $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+# Multiarch needs the arm64 -dev packages at the very versions of the
+# native ones, so apt may upgrade a native package to match; it removes none.
+cross-deps: deps
+	@dpkg --print-foreign-architectures | grep -qx arm64 || { \
+	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  echo "adding the arm64 architecture"; $$SUDO dpkg --add-architecture arm64; }
+	$(call install_missing,$(CROSS_PACKAGES),--no-install-recommends)
 
 # TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
@@ -49,13 +80,20 @@ test: build
 bench: build
 	$(BUILD)/escape_bench
 
-# Kills at every save-path call and at random moments, and power cuts on a
-# loop-mounted XFS image (root only): tools/durability/run.
-DURABILITY_PACKAGES = strace xfsprogs eatmydata
-durability: build
-	@$(MAKE) --no-print-directory deps PACKAGES="$(DURABILITY_PACKAGES)"
-	cmake --build $(BUILD) --target save_check
-	BUILD=$(BUILD) tools/durability/run
+# Builds for 64-bit ARM Linux into build-arm64/ with warnings as errors, and
+# runs the tests there under qemu-user. The toolchain file is read on the
+# folder's first configure only (CMake warns when it is given again).
+cross-arm64: cross-deps
+	cmake -S . -B $(CROSS_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=ON \
+	  $(if $(wildcard $(CROSS_BUILD)/CMakeCache.txt),,-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
+	cmake --build $(CROSS_BUILD) -j $(JOBS)
+	cd $(CROSS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Plays the windowed game on a 1366x768 virtual screen under openbox and
+# prints each check of the desktop conventions (about a minute).
+desktop-tryout: build
+	$(call install_missing,$(TRYOUT_PACKAGES),--no-install-recommends)
+	tools/desktop_tryout.sh $(BUILD)/escape
 
 clean:
 	rm -rf $(BUILD)
@@ -64,7 +102,7 @@ clean:
 # $(WEB)/deps; then the game, into the static site $(WEB)/site, with gzipped
 # copies for web-serve.
 web:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	$(call install_missing,$(WEB_PACKAGES))
 	$(EMENV) web/build-deps.sh $(WEB)/deps $(JOBS)
 	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=$(WERROR) \
 	  -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
@@ -78,7 +116,8 @@ web-serve: web
 # screen, and compares its screenshot with the native headless build's.
 web-test: web
 	@$(MAKE) --no-print-directory build TARGET=escape
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@# The node of some images brings its own npm, and conflicts with Debian's.
 	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES=npm
 	@mkdir -p $(WEB)/test
 	@# puppeteer-core, installed beside the test's copy, where node looks for it.

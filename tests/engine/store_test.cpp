@@ -840,7 +840,10 @@ TEST_F(StoreTest, KillAtARandomMomentLosesAtMostTheUnconfirmedFlush)
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> lifeMs(1, 20);
     int32_t confirmed = 0;
-    for (int round = 0; round < 50; ++round) {
+    // Fifty kills, and more on a slow machine (under an emulator, or busy)
+    // until fifty flushes have been confirmed: there a kill 1 to 20 ms after
+    // the start often lands before the child's first flush.
+    for (int round = 0; round < 50 || (confirmed <= 50 && round < 1000); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);

@@ -73,6 +73,27 @@ TEST(WindowPlace, ARememberedWindowMustStillBeWithinReach)
     }
 }
 
+TEST(WindowPlace, AWindowFramedWhereItAskedToBeIsMovedThereItself)
+{
+    const ScreenRect asked{500, 58, 366, 652};
+    struct Case {
+        const char* what;
+        int x, y, top, left;
+        bool move;
+    };
+    const Case cases[] = {
+        {"where it asked", 500, 58, 20, 1, false},
+        {"lower by the frame's title bar and border", 501, 78, 20, 1, true},
+        {"no frame", 500, 58, 0, 0, false},
+        {"placed elsewhere by the window manager", 40, 30, 20, 1, false},
+        {"lower by more than the frame", 501, 98, 20, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(engine::FramedAtAsked(asked, c.x, c.y, c.top, c.left), c.move);
+    }
+}
+
 TEST(WindowPlace, TheSettingsFileReadsBackAndAnythingBrokenIsRefused)
 {
     WindowPlace p{{-20, 40, 420, 746}, true};

@@ -16,6 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 
@@ -30,7 +31,7 @@ protected:
 
     Result Run(const std::string& args, const std::string& env = {})
     {
-        std::string cmd = env + " " + std::string(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
+        std::string cmd = env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
         int raw = std::system(cmd.c_str());
         Result r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -335,7 +336,8 @@ TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
         std::ofstream(picture, std::ios::binary) << c.picture;
         std::string wrapper = "timeout 120";
 #if !defined(__SANITIZE_ADDRESS__)
-        if (c.underValgrind)
+        // In a cross build valgrind would only watch the emulator.
+        if (c.underValgrind && std::string(ESCAPE_EMULATOR).empty())
             wrapper += " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
                        " --show-leak-kinds=definite --suppressions=" + std::string(ESCAPE_SOURCE_DIR) +
                        "/tests/valgrind.supp";

@@ -13,6 +13,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 
@@ -82,7 +83,7 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromTheDataBesideIt)
     std::ofstream(title) << text;
     std::ofstream(work->Path() + "/play.txt") << "expect text Title/Continue/Label つづきから・導入版\n";
     std::string out;
-    int status = Shell(In("bin/escape") + " --headless --size 216x384 --play " + work->Path() + "/play.txt --data-dir " +
+    int status = Shell(ProgramCommand(In("bin/escape")) + " --headless --size 216x384 --play " + work->Path() + "/play.txt --data-dir " +
                            saves.Path() + " --cache-dir " + work->Path() + "/pictures",
                        out, *work);
     EXPECT_EQ(status, 0) << out;

@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 
@@ -108,7 +109,7 @@ protected:
             for (const auto& [key, value] : GetParam().saved) s.SetInt(key, value);
             EXPECT_TRUE(s.Flush());
         }
-        std::string cmd = std::string(ESCAPE_BINARY) + " --headless --size 216x384 --play " + script +
+        std::string cmd = ProgramCommand(ESCAPE_BINARY) + " --headless --size 216x384 --play " + script +
                           " --data-dir " + data.Path() + " --cache-dir " + work.Path() + "/pictures --shots " +
                           work.Path() + extra + " >" + work.Path() +
                           "/out 2>" + work.Path() + "/err";

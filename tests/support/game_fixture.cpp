@@ -17,6 +17,12 @@ std::string ReadAll(const std::filesystem::path& p)
     return ss.str();
 }
 
+std::string ProgramCommand(const std::string& program)
+{
+    const std::string emulator = ESCAPE_EMULATOR;
+    return emulator.empty() ? program : emulator + " " + program;
+}
+
 void FailAt(const Where& where, const std::string& message)
 {
     GTEST_MESSAGE_AT_(where.file_name(), int(where.line()), message.c_str(),

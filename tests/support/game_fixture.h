@@ -22,6 +22,11 @@ namespace testing_support {
 // A whole file's bytes; empty if it cannot be read.
 std::string ReadAll(const std::filesystem::path& p);
 
+// The shell command that starts a program built here: the program itself,
+// or in a cross build the emulator that runs it (CMake's
+// CMAKE_CROSSCOMPILING_EMULATOR), since this machine cannot start it alone.
+std::string ProgramCommand(const std::string& program);
+
 // A fresh folder under the system's temp folder, removed afterwards.
 class TempDir {
 public:

@@ -194,6 +194,7 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) Ask(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -268,6 +269,7 @@ public:
             default: break;
             }
         }
+        KeepAskedPlace();
     }
     int PixelWidth() const override
     {
@@ -365,6 +367,33 @@ private:
         if (o.fullscreen) place.fullscreen = true;
         return place;
     }
+    // SDL measures a window's place by its inside, as the place file does,
+    // but an X11 window manager puts the frame's corner where a new window
+    // asks to open, and may do so again when a window leaves fullscreen
+    // before SDL has learnt the frame's size. For a moment after asking,
+    // a window framed at the asked place is moved there itself, once.
+    void Ask(const ScreenRect& r)
+    {
+        asked_ = r;
+        askedUntil_ = Now() + 2;
+    }
+    void KeepAskedPlace()
+    {
+        if (!asked_) return;
+        if (fullscreen_ || Now() > askedUntil_) {
+            asked_.reset();
+            return;
+        }
+        int x = 0, y = 0, top = 0, left = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0 &&
+            FramedAtAsked(*asked_, x, y, top, left)) {
+            // SDL takes the new place at once and reports no move to it.
+            SDL_SetWindowPosition(window_, asked_->x, asked_->y);
+            asked_.reset();
+            NoteWindowed();
+        }
+    }
     // Rasterised at start from the game's own picture; a missing icon is
     // no reason not to play.
     void SetIcon(const std::string& file)
@@ -389,6 +418,7 @@ private:
         if (!on) {
             SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
             SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+            Ask(windowed_);
         }
         RememberPlace();
     }
@@ -432,6 +462,8 @@ private:
     RealFileSystem fs_;
     ScreenRect windowed_;
     bool fullscreen_ = false;
+    std::optional<ScreenRect> asked_;
+    double askedUntil_ = 0;
 };
 
 }  // namespace

@@ -48,6 +48,11 @@ bool Reachable(const ScreenRect& window, const std::vector<ScreenRect>& displays
     return false;
 }
 
+bool FramedAtAsked(const ScreenRect& asked, int x, int y, int borderTop, int borderLeft)
+{
+    return (borderTop > 0 || borderLeft > 0) && x == asked.x + borderLeft && y == asked.y + borderTop;
+}
+
 std::string FormatPlace(const WindowPlace& p)
 {
     std::ostringstream out;

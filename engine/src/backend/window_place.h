@@ -27,6 +27,14 @@ ScreenRect FitToDisplay(const ScreenRect& usable);
 // a monitor unplugged since must not leave the window out of reach.
 bool Reachable(const ScreenRect& window, const std::vector<ScreenRect>& displays);
 
+// Whether the window manager put the window's frame, rather than the
+// window, at the place asked for (X11 managers do when a window opens or
+// leaves fullscreen: the frame's corner goes there and the window sits
+// lower by the title bar), so the window must be moved there to stop it
+// slipping at every start. A window put anywhere else was placed on
+// purpose and is left alone.
+bool FramedAtAsked(const ScreenRect& asked, int x, int y, int borderTop, int borderLeft);
+
 // The settings file: "key value" lines. Anything missing, unknown or out of
 // range makes the whole file unusable.
 std::string FormatPlace(const WindowPlace& place);
