@@ -28,11 +28,20 @@ CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image
                  libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
                  libjack-dev:arm64 libpng-dev:arm64
 
+# The browser build (make web, web-serve, web-test) lives in $(WEB).
+WEB ?= build-web
+# Debian's emscripten; dpkg-dev unpacks the libraries' source packages.
+WEB_PACKAGES = emscripten dpkg-dev cmake python3
+# The browser test drives Debian's Chromium with puppeteer-core from npm.
+WEB_TEST_PACKAGES = chromium
+# emcc runs on node, which finds Debian's node modules only when told.
+EMENV = NODE_PATH=/usr/share/nodejs
+
 # What tools/desktop_tryout.sh drives the game with: a virtual screen, a
 # window manager, input, and the X tools that read windows and pictures.
 TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
-.PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout
+.PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout web web-serve web-test
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet. Waits for another apt-get to finish rather
@@ -58,9 +67,10 @@ cross-deps: deps
 	  echo "adding the arm64 architecture"; $$SUDO dpkg --add-architecture arm64; }
 	$(call install_missing,$(CROSS_PACKAGES),--no-install-recommends)
 
+# TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 run: build
 	$(BUILD)/escape $(ARGS)
@@ -88,3 +98,35 @@ desktop-tryout: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The libraries come from Debian's source packages, built once into
+# $(WEB)/deps; then the game, into the static site $(WEB)/site, with gzipped
+# copies for web-serve.
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	$(EMENV) web/build-deps.sh $(WEB)/deps $(JOBS)
+	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=$(WERROR) \
+	  -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
+	$(EMENV) cmake --build $(WEB)/game -j $(JOBS)
+	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html; do gzip -9kf $$f; done
+
+web-serve: web
+	python3 web/serve.py $(WEB)/site $(PORT)
+
+# Plays web/test/reload.play in headless Chromium with a phone's touch
+# screen, and compares its screenshot with the native headless build's.
+web-test: web
+	@$(MAKE) --no-print-directory build TARGET=escape
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@# The node of some images brings its own npm, and conflicts with Debian's.
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES=npm
+	@mkdir -p $(WEB)/test
+	@# puppeteer-core, installed beside the test's copy, where node looks for it.
+	@cmp -s web/test/package-lock.json $(WEB)/test/package-lock.json && [ -d $(WEB)/test/node_modules ] || \
+	  { cp web/test/package.json web/test/package-lock.json $(WEB)/test/ && \
+	    cd $(WEB)/test && npm ci --no-audit --no-fund --loglevel=error; }
+	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save $(WEB)/test/save.cache
+	$(BUILD)/escape --headless --play web/test/reload.play --shots $(WEB)/test/native --data-dir $(WEB)/test/save
+	cp web/test/play.mjs $(WEB)/test/
+	node $(WEB)/test/play.mjs --site $(WEB)/site --script web/test/reload.play --shots $(WEB)/test/browser \
+	  --reference $(WEB)/test/native

@@ -71,6 +71,9 @@ public:
     // Taps the centre of the object as a player would, during the next
     // frame's input. Fails if it is hidden, covered or disabled.
     TapResult TapObject(std::string_view path);
+    // TapObject's checks without the tap; `centre` gets the point a tap
+    // would press, on the reference screen.
+    TapResult CanTap(std::string_view path, Vec2* centre = nullptr) const;
     // A press-and-release at a point of the reference screen.
     void InjectTap(Vec2 referencePoint);
     void InjectKey(Key key);

@@ -162,7 +162,9 @@ std::optional<DecodedEntry> DecodeCacheEntry(std::span<const uint8_t> bytes, std
     if (g.w < 1 || g.h < 1 || g.x + g.w > g.fullW || g.y + g.h > g.fullH) return fail("a size out of range");
     DecodedEntry e;
     e.geometry = g;
-    e.pixels = std::make_unique_for_overwrite<uint8_t[]>(e.Bytes());
+    // Left unset, as LZ4 writes every byte (make_unique_for_overwrite, which
+    // says so, is missing from libc++ 14, the browser build's).
+    e.pixels = std::unique_ptr<uint8_t[]>(new uint8_t[e.Bytes()]);
     const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(p + kHeaderBytes + keyBytes),
                                         reinterpret_cast<char*>(e.pixels.get()), int(packed), int(e.Bytes()));
     if (got != int(e.Bytes())) return fail("pixels that do not unpack");

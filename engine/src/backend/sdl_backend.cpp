@@ -16,6 +16,9 @@
 //                       terminating saves at once
 //                       (the runtime's quit step);
 //                       a render reset redraws
+//
+// In a browser (the web build) the window is the page's canvas, drawn with
+// WebGL at its pixel size; a page put out of sight goes to the background.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -342,6 +345,13 @@ private:
             b->finger_ = -1;
             b->RememberPlace();
             if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+#ifdef __EMSCRIPTEN__
+        } else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN) {
+            // A page put out of sight (another tab, the phone's home screen)
+            // gets no more frames and may be discarded without a word.
+            b->finger_ = -1;
+            if (b->lifecycle_) b->lifecycle_(Lifecycle::Background);
+#endif
         } else if (e->type == SDL_APP_TERMINATING) {
             b->RememberPlace();
             if (b->lifecycle_) b->lifecycle_(Lifecycle::Terminating);

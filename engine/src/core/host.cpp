@@ -46,6 +46,13 @@
 #include "engine/runtime.h"
 #include "engine/store.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "backend/web/web_saves.h"
+#include "core/layout.h"
+#endif
+
 namespace engine {
 namespace {
 
@@ -290,7 +297,12 @@ struct App {
 
 bool Open(App& app, const Options& o, const Registry& registry, Backend& backend, Ads& ads, std::string& error)
 {
-    app.store = std::make_unique<Store>(o.dataDir, nullptr, o.saveRanges);
+#ifdef __EMSCRIPTEN__
+    FileSystem* fs = &web::SaveFiles();
+#else
+    FileSystem* fs = nullptr;
+#endif
+    app.store = std::make_unique<Store>(o.dataDir, fs, o.saveRanges);
     if (app.store->InUseElsewhere()) {
         // Two copies on one folder would each save over the other's progress.
         error = "the game is already running with the save folder " + o.dataDir;
@@ -488,6 +500,52 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
     return 0;
 }
 
+// Windowed play, one frame at a time: the desktop's loop below calls Step
+// and then waits for the next frame; a browser calls it on its own frames.
+struct Interactive {
+    const Options& o;
+    App& app;
+    Backend& backend;
+    double last = 0;
+    long frames = 0;
+    uint64_t reported = 0;
+    // A frame's step is capped, so a stall (a window being dragged) does not
+    // jump the game ahead; across a wait for input the game's clock follows
+    // the real one, as it did when the loop woke for every frame.
+    double longestStep = kLongestStep;
+};
+
+// One frame; false once the game should close (or --frames ran out).
+bool Step(Interactive& s)
+{
+    if (s.o.frames >= 0 && s.frames >= s.o.frames) return false;
+    ++s.frames;
+    double now = s.backend.Now();
+    double dt = s.o.headless ? kHeadlessStep : std::min(s.longestStep, std::max(0.0, now - s.last));
+    s.last = now;
+    bool go = s.app.runtime->Frame(dt);
+    // The title's first frame is its white veil; the second is the first to
+    // show the title's pictures. Flushed at once: the benchmark times each
+    // line's arrival.
+    if (s.o.timing && s.reported < 2 && s.app.runtime->DrawCount() > s.reported) {
+        std::printf("%s frame drawn %.1f ms after start\n", s.reported == 0 ? "first" : "second", MillisSinceStart());
+        std::fflush(stdout);
+        s.reported = s.app.runtime->DrawCount();
+    }
+    return go;
+}
+
+// With nothing moving and no delayed call due, wait for the player (or the
+// next call) rather than waking for every frame; but look again every
+// second, so that a wake-up the platform missed costs a second, not the game.
+void WaitForNextFrame(Interactive& s)
+{
+    double frame = 1.0 / s.app.runtime->TargetFrameRate();
+    double wait = std::max(frame, std::min(kLongestWait, s.app.runtime->IdleFor()));
+    s.longestStep = std::max(kLongestStep, wait + frame);
+    s.backend.WaitUntil(s.last + wait);
+}
+
 int RunInteractive(const Options& o, const Registry& registry, Backend& backend, Ads& ads, const GameInfo& info)
 {
     App app;
@@ -497,39 +555,59 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
         return 1;
     }
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
-    double last = backend.Now();
-    uint64_t reported = 0;
-    // A frame's step is capped, so a stall (a window being dragged) does not
-    // jump the game ahead; across a wait for input the game's clock follows
-    // the real one, as it did when the loop woke for every frame.
-    double longestStep = kLongestStep;
-    for (long n = 0; o.frames < 0 || n < o.frames; ++n) {
-        double now = backend.Now();
-        double dt = o.headless ? kHeadlessStep : std::min(longestStep, std::max(0.0, now - last));
-        last = now;
-        bool go = app.runtime->Frame(dt);
-        // The title's first frame is its white veil; the second is the first
-        // to show the title's pictures. Flushed at once: the benchmark times
-        // each line's arrival.
-        if (o.timing && reported < 2 && app.runtime->DrawCount() > reported) {
-            std::printf("%s frame drawn %.1f ms after start\n", reported == 0 ? "first" : "second", MillisSinceStart());
-            std::fflush(stdout);
-            reported = app.runtime->DrawCount();
-        }
-        if (!go) break;
-        if (o.headless) continue;
-        // With nothing moving and no delayed call due, wait for the player
-        // (or the next call) rather than waking for every frame; but look
-        // again every second, so that a wake-up the platform missed costs
-        // a second, not the game.
-        double frame = 1.0 / app.runtime->TargetFrameRate();
-        double wait = std::max(frame, std::min(kLongestWait, app.runtime->IdleFor()));
-        longestStep = std::max(kLongestStep, wait + frame);
-        backend.WaitUntil(last + wait);
-    }
+    Interactive s{o, app, backend, backend.Now()};
+    while (Step(s))
+        if (!o.headless) WaitForNextFrame(s);
     Close(app);
     return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: it calls BrowserFrame on its
+// animation frames, and Run returns to the page at once. What the frames use
+// lives on the heap for as long as the page does. Quitting means nothing
+// there: a page that was left may come back from the browser's cache.
+struct BrowserPlay {
+    Options o;
+    Registry registry;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<StandInAds> ads;
+    App app;
+    std::optional<Interactive> step;
+    int interval = 0;
+};
+BrowserPlay* g_browser = nullptr;
+
+void BrowserFrame(void* arg)
+{
+    BrowserPlay& p = *static_cast<BrowserPlay*>(arg);
+    (void)Step(*p.step);
+    // Animation frames come at the display's rate, mostly 60 a second: the
+    // game's own rate is every few of them.
+    const int interval = std::max(1, int(60.0 / p.app.runtime->TargetFrameRate() + 0.5));
+    if (interval != p.interval) emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+    p.interval = interval;
+}
+
+int RunInBrowser(const Options& o, const Registry& registry, std::unique_ptr<Backend> backend,
+                 std::unique_ptr<StandInAds> ads, const GameInfo& info)
+{
+    auto* p = new BrowserPlay;
+    p->o = o;
+    p->registry = registry;
+    p->backend = std::move(backend);
+    p->ads = std::move(ads);
+    std::string error;
+    if (!Open(p->app, p->o, p->registry, *p->backend, *p->ads, error)) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        return 1;
+    }
+    p->step.emplace(Interactive{p->o, p->app, *p->backend, p->backend->Now()});
+    g_browser = p;
+    emscripten_set_main_loop_arg(&BrowserFrame, p, 0, 1);
+    return 0;
+}
+#endif
 
 }  // namespace
 
@@ -572,6 +650,19 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.sizeGiven = o.sizeGiven;
     bo.fullscreen = o.fullscreen;
     bo.placeFile = o.dataDir + "/window.txt";
+#ifdef __EMSCRIPTEN__
+    // A page: drawn with WebGL at the canvas's own pixels (the software
+    // renderer draws at CSS pixels, a third of a phone's), no window to
+    // place or give an icon, and no picture cache. A page's files live in
+    // its memory, bar the saves' folder, which goes to IndexedDB: a cache
+    // there would be megabytes of it after one screen, and one in memory
+    // would only hold the textures' pictures twice.
+    bo.gpu = true;
+    bo.cacheDir.clear();
+    bo.oldCacheDir.clear();
+    bo.placeFile.clear();
+    bo.iconFile.clear();
+#endif
     std::unique_ptr<Backend> backend =
         o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);
     if (o.timing) std::printf("backend ready %.1f ms after start\n", MillisSinceStart());
@@ -582,7 +673,49 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     std::unique_ptr<StandInAds> ads =
         MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::Off : StandInMode::Fill));
     if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(o, registry, std::move(backend), std::move(ads), info);
+#endif
     return RunInteractive(o, registry, *backend, *ads, info);
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// For the page's test, which plays the native play scripts' lines through
+// the touch screen: where to tap an object, or why it cannot be tapped yet
+// ("ready X Y" in the canvas's drawing-buffer pixels, or "not: WHY"), and
+// how many frames have run (a script's waits count frames, as headless).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* escape_locate(const char* path)
+{
+    static std::string answer;
+    engine::BrowserPlay* p = engine::g_browser;
+    if (!p) return "not: the game has not started";
+    engine::Vec2 centre;
+    engine::TapResult r = p->app.runtime->CanTap(path, &centre);
+    if (!r.ok) {
+        answer = "not: " + r.why;
+        return answer.c_str();
+    }
+    const engine::View view = engine::MakeView(p->backend->PixelWidth(), p->backend->PixelHeight());
+    const engine::Vec2 at = view.ToPixels(centre);
+    answer = "ready " + std::to_string(at.x) + " " + std::to_string(at.y);
+    return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double escape_frames()
+{
+    return engine::g_browser ? double(engine::g_browser->app.runtime->FrameCount()) : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int escape_store(const char* key)
+{
+    return engine::g_browser ? engine::g_browser->app.store->GetInt(key) : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int escape_shown(const char* path)
+{
+    const engine::Object* o = engine::g_browser ? engine::g_browser->app.runtime->Find(path) : nullptr;
+    return o ? o->IsShownInTree() : -1;
+}
+#endif

@@ -71,6 +71,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <set>
@@ -692,8 +693,18 @@ std::string NumberText(const Value& v)
 {
     if (v.isInteger) return std::to_string(v.integer);
     char buf[32];
+#if __cpp_lib_to_chars >= 201611L
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.number);
     return ec == std::errc() ? std::string(buf, end) : "a number";
+#else
+    // A C++ library without std::to_chars for doubles (libc++, in the
+    // browser build): the fewest digits that read back as the same number.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, v.number);
+        if (std::strtod(buf, nullptr) == v.number) break;
+    }
+    return buf;
+#endif
 }
 
 std::vector<int32_t> Loader::RuledList(const Value& v, const std::string& what, const ListRule& rule) const

@@ -335,7 +335,7 @@ Controller* Runtime::FindController(std::string_view name) const
     return nullptr;
 }
 
-TapResult Runtime::TapObject(std::string_view path)
+TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
 {
     Object* o = Find(path);
     if (!o) return {false, "no object '" + log::Excerpt(path) + "'"};
@@ -344,15 +344,23 @@ TapResult Runtime::TapObject(std::string_view path)
             return {false, p == o ? "it is hidden" : "it is inside '" + log::Excerpt(p->Path()) + "', which is hidden"};
     if (!o->button() && !o->slider()) return {false, "it is not a button"};
     if (o->button() && !o->button()->IsEnabled()) return {false, "its button is disabled"};
-    Vec2 centre = WorldTransform(*o).Apply({0, 0});
-    const Object* hit = HitTest(*impl_->loaded.scene, centre);
+    Vec2 at = WorldTransform(*o).Apply({0, 0});
+    const Object* hit = HitTest(*impl_->loaded.scene, at);
     const Object* owner = TapOwner(hit);
     if (owner != o) {
         const Object* cover = owner ? owner : hit;
         return {false, cover ? "it is covered by '" + log::Excerpt(cover->Path()) + "'" : "nothing takes taps at its centre"};
     }
-    InjectTap(centre);
+    if (centre) *centre = at;
     return {true, {}};
+}
+
+TapResult Runtime::TapObject(std::string_view path)
+{
+    Vec2 centre;
+    TapResult r = CanTap(path, &centre);
+    if (r.ok) InjectTap(centre);
+    return r;
 }
 
 void Runtime::InjectTap(Vec2 p)

@@ -1,12 +1,12 @@
 #include "core/svg_check.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "engine/log.h"
+#include "scene/number.h"
 
 namespace engine {
 namespace {
@@ -47,7 +47,7 @@ std::optional<double> Number(std::string_view& s)
 {
     if (s.empty() || !((s[0] >= '0' && s[0] <= '9') || s[0] == '.')) return std::nullopt;
     double v = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = ReadDouble(s.data(), s.data() + s.size(), v);
     if (ec != std::errc()) return std::nullopt;
     s.remove_prefix(size_t(end - s.data()));
     return v;

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "scene/number.h"
+
 #include "engine/log.h"
 
 namespace engine::json {
@@ -434,7 +436,7 @@ bool Parser::ParseNumber(Value& v) {
         v.isInteger = ec == std::errc() && ptr == last;
         if (!v.isInteger) v.integer = 0;
     }
-    auto [ptr, ec] = std::from_chars(first, last, v.number);
+    const auto [end, ec] = ReadDouble(first, last, v.number);
     if (ec == std::errc::result_out_of_range) {
         // Either too big or too small for a double. Too small just becomes
         // zero; too big would be infinity, which the game can never want.
@@ -450,7 +452,7 @@ bool Parser::ParseNumber(Value& v) {
         }
         if (leading >= 1) return Fail(start, "number is too large for a double");
         v.number = text_[start.pos] == '-' ? -0.0 : 0.0;
-    } else if (ec != std::errc() || ptr != last) {
+    } else if (ec != std::errc() || end != last) {
         return Fail(start, "malformed number");
     }
     return true;

@@ -1,0 +1,67 @@
+# The browser build (`make web`), included by CMakeLists.txt under emcmake:
+# the engine and the game compiled with Debian's emscripten and linked against
+# the libraries web/build-deps.sh built into ESCAPE_WEB_DEPS, into a static
+# site in ESCAPE_WEB_SITE: our page, escape.js, escape.wasm and the game's
+# data packed as escape.data. No tests, benchmark or install here.
+set(ESCAPE_WEB_DEPS "" CACHE PATH "Where web/build-deps.sh installed the browser build's libraries")
+set(ESCAPE_WEB_SITE "${CMAKE_CURRENT_BINARY_DIR}/site" CACHE PATH "Where the browser build's site is put")
+if(NOT EXISTS "${ESCAPE_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "no browser libraries in '${ESCAPE_WEB_DEPS}' (ESCAPE_WEB_DEPS): run `make web`")
+endif()
+
+# The scene loader reports a broken file by throwing; emscripten only
+# catches with this on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/src/*.cpp)
+add_library(escape_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(escape_engine PUBLIC engine/include
+  PRIVATE engine/src ${ESCAPE_WEB_DEPS}/include/SDL2 ${ESCAPE_WEB_DEPS}/include)
+
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS game/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX ".*/game/main\\.cpp$")
+add_library(escape_game STATIC ${GAME_SOURCES})
+target_include_directories(escape_game PUBLIC game)
+target_link_libraries(escape_game PUBLIC escape_engine)
+
+# Packed into the module's file system at /game, where the program looks
+# for its data.
+set(ESCAPE_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/scene" CACHE PATH "The game's data, packed into the page")
+file(GLOB_RECURSE ESCAPE_DATA_FILES CONFIGURE_DEPENDS ${ESCAPE_DATA_DIR}/*)
+
+add_executable(escape game/main.cpp)
+set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
+target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"
+  ESCAPE_VERSION="${PROJECT_VERSION}")
+# By full path: -lSDL2_mixer and the like name emscripten's own ports, which
+# download their sources when linked.
+foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)
+  target_link_libraries(escape PRIVATE ${ESCAPE_WEB_DEPS}/lib/lib${lib}.a)
+endforeach()
+target_link_libraries(escape PRIVATE escape_game)
+target_link_options(escape PRIVATE
+  -O2
+  -sALLOW_MEMORY_GROWTH=1
+  -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web
+  # The program returns from main only when it cannot start; the page then
+  # hears its status (Module.onExit). Playing, the page's frames keep it going.
+  -sEXIT_RUNTIME=1
+  # SDL built outside emscripten's ports calls two of emscripten's
+  # JavaScript helpers that nothing else pulls in; the list is read from a
+  # file because its entries start with '$'.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json"
+  # What the page calls: the back gesture, and the test's look at the game.
+  "-sEXPORTED_FUNCTIONS=['_main','_escape_back','_escape_locate','_escape_frames','_escape_shown','_escape_store']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
+  "--preload-file=${ESCAPE_DATA_DIR}@/game")
+set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES})
+
+# The page and its icon beside the program.
+add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_WEB_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg ${ESCAPE_WEB_SITE}/icon.svg
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg)
+add_custom_target(escape_page ALL DEPENDS ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg)
