@@ -43,6 +43,8 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+    // A game run with --data-dir alone keeps its pictures beside it.
+    std::filesystem::remove_all(path_ + ".cache", ec);
 }
 
 GameTest::GameTest()
