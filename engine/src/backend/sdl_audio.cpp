@@ -36,15 +36,17 @@ bool MixerAudio::Open()
 {
     if (opened_) return true;
     if (failed_) return false;
-    // Mixed at the sounds' own rate (22050 Hz), two thousand samples at a
-    // time: the mixer's thread then wakes ten times a second, and a click
-    // comes within a tenth of a second of its tap.
+    // Mixed at the sounds' own rate (22050 Hz), a thousand samples at a
+    // time: a click comes within about 50 ms of its tap, which a player
+    // does not notice, and the mixer's thread wakes some twenty times a
+    // second on a still screen. Larger blocks save little more and are
+    // heard as lag.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         log::Problem(std::string("no sound: the audio device cannot be opened: ") + SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 2048) != 0) {
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) != 0) {
         failed_ = true;
         log::Problem(std::string("no sound: the audio device cannot be opened: ") + Mix_GetError());
         // Its device watch would go on waking for nothing.
