@@ -12,6 +12,7 @@
 #endif
 
 #include "core/svg_check.h"
+#include "engine/log.h"
 
 namespace engine {
 namespace {
@@ -351,7 +352,7 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     TTF_SetFontWrappedAlign(f, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
     if (!s) {
-        Problem("text '" + t.Get() + "' cannot be drawn: " + TTF_GetError());
+        Problem("text '" + log::Excerpt(t.Get()) + "' cannot be drawn: " + TTF_GetError());
         return nullptr;
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r, s);
