@@ -113,11 +113,11 @@ struct TempDir {
 // before fork, so every figure includes exec and dynamic linking.
 class Child {
 public:
-    explicit Child(const std::vector<std::string>& args)
+    explicit Child(const std::vector<std::string>& args, const char* program = ESCAPE_BINARY)
     {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-        std::vector<char*> argv{const_cast<char*>(ESCAPE_BINARY)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         start_ = Clock::now();
@@ -129,7 +129,7 @@ public:
             close(fds[1]);
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, 2);  // ALSA's and the game's complaints are not figures
-            execv(ESCAPE_BINARY, argv.data());
+            execv(program, argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -207,7 +207,7 @@ private:
 // starts read them back from the picture cache. "first start" uses a new
 // data and cache folder each run, "later starts" one shared pair whose cache
 // a first run filled.
-void FirstFrame(bool windowed, const char* size, int runs)
+void FirstFrame(bool windowed, const char* size, int runs, const std::string& aim = "aim: < 50 ms")
 {
     std::string kind = std::string(windowed ? "windowed " : "headless ") + size;
     TempDir shared;
@@ -231,11 +231,57 @@ void FirstFrame(bool windowed, const char* size, int runs)
             wall.push_back(child.wallMs);
         }
         std::string when = warm ? "later starts" : "first start";
-        Figure("first frame, " + kind + ", " + when + " median", Median(first), "ms", "aim: < 50 ms");
-        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", "aim: < 50 ms");
+        Figure("first frame, " + kind + ", " + when + " median", Median(first), "ms", aim.c_str());
+        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", aim.c_str());
         Figure("second frame, " + kind + ", " + when + " median", Median(second), "ms",
                windowed ? "no aim; paced 50 ms after the first" : "no aim");
     }
+}
+
+// What no game can beat on this machine and display: this program, which
+// links the same libraries, opening a window of the same size, clearing it
+// and presenting once (the --bare-window mode in main).
+double BareWindowFloor(const char* self, const char* size, int runs)
+{
+    std::vector<double> first;
+    for (int i = 0; i < runs; ++i) {
+        Child child({"--bare-window", size}, self);
+        double a = child.WaitForLine("first frame drawn");
+        child.Finish();
+        if (a < 0) throw std::runtime_error("the bare window drew nothing");
+        first.push_back(a);
+    }
+    Figure(std::string("bare SDL window, ") + size + ", cleared and presented, median", Median(first), "ms",
+           "the floor: no SDL game on this display starts sooner");
+    return Median(first);
+}
+
+// A window cannot appear before the display lets it: the windowed aim is our
+// own work on top of that floor.
+std::string OverTheFloor(double floorMs)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "aim: < 50 ms over the bare window's %.0f ms", floorMs);
+    return text;
+}
+
+int BareWindow(const char* size)
+{
+    int w = 0, h = 0;
+    if (std::sscanf(size, "%dx%d", &w, &h) != 2) return 2;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer) return 1;
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    std::printf("first frame drawn\n");
+    std::fflush(stdout);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
 }
 
 std::unique_ptr<engine::Backend> Headless(int w, int h, const std::string& cacheDir = {})
@@ -631,6 +677,7 @@ bool OnPath(const char* program)
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(argv[2]);
     const std::vector<std::string> all{"first", "load",  "frames", "fade",  "stretch",
                                        "cpu",   "memory", "store", "cache", "loader"};
     std::set<std::string> chosen;
@@ -662,8 +709,10 @@ int main(int argc, char** argv)
         if (wants("first")) {
             FirstFrame(false, "540x960", 10);
             if (display) {
-                FirstFrame(true, "540x960", 10);
-                FirstFrame(true, "1080x1920", 10);
+                for (const char* size : {"540x960", "1080x1920"}) {
+                    double floorMs = BareWindowFloor(argv[0], size, 10);
+                    FirstFrame(true, size, 10, OverTheFloor(floorMs));
+                }
             } else {
                 Note("windowed first frame skipped: no display, and no xvfb-run to make one");
             }
