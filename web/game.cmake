@@ -30,10 +30,15 @@ target_link_libraries(escape_game PUBLIC escape_engine)
 set(ESCAPE_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/scene" CACHE PATH "The game's data, packed into the page")
 file(GLOB_RECURSE ESCAPE_DATA_FILES CONFIGURE_DEPENDS ${ESCAPE_DATA_DIR}/*)
 
+# The font cut to the game's characters, as the native build ships it: the
+# whole font would be more than half the download.
+include(cmake/font_subset.cmake)
+
 add_executable(escape game/main.cpp)
+add_dependencies(escape escape_font)
 set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
 target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"
-  ESCAPE_VERSION="${PROJECT_VERSION}")
+  ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}")
 # By full path: -lSDL2_mixer and the like name emscripten's own ports, which
 # download their sources when linked.
 foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)
@@ -56,8 +61,11 @@ target_link_options(escape PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_escape_back','_escape_locate','_escape_frames','_escape_shown','_escape_store']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
-  "--preload-file=${ESCAPE_DATA_DIR}@/game")
-set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES})
+  "--exclude-file=${ESCAPE_DATA_DIR}/font/MTLmr3m.ttf"
+  "--preload-file=${ESCAPE_DATA_DIR}@/game"
+  "--preload-file=${ESCAPE_FONT_DIR}/font@/fontcut/font")
+set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES}
+  ${ESCAPE_FONT})
 
 # The page and its icon beside the program.
 add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg

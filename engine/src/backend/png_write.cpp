@@ -1,5 +1,29 @@
 #include "backend/png_write.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build carries no libpng: SDL_image's own encoder writes the
+// capture there, where speed matters less (the browser's tests take their
+// shots from the page).
+#include <SDL_image.h>
+
+namespace engine {
+
+bool WriteScreenPng(SDL_Surface* s, FILE* f, std::string& why)
+{
+    SDL_RWops* out = SDL_RWFromFP(f, SDL_FALSE);
+    if (!out) {
+        why = SDL_GetError();
+        return false;
+    }
+    if (IMG_SavePNG_RW(s, out, 1) != 0) {
+        why = IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine
+#else
 #include <png.h>
 
 #include <vector>
@@ -72,3 +96,4 @@ bool WriteScreenPng(SDL_Surface* s, FILE* f, std::string& why)
 }
 
 }  // namespace engine
+#endif
