@@ -50,17 +50,9 @@ namespace {
 // under the name is refused instead of waited on.
 bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return false;
-    }
+    const int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600, info, error);
+    if (fd < 0) return false;
     FILE* f = ::fdopen(fd, "wb");
     if (!f) {
         error = "cannot write " + path + ": " + std::strerror(errno);

@@ -16,6 +16,24 @@
 
 namespace engine {
 
+int OpenRegularFile(const std::string& path, int flags, mode_t mode, struct stat& info, std::string& error)
+{
+    // O_NONBLOCK: a FIFO put in place of a file would otherwise hold the open
+    // until something wrote to it, and a device could be read forever.
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+    if (fd < 0) {
+        error = std::string((flags & O_ACCMODE) == O_RDONLY ? "cannot open " : "cannot write ") + path + ": " +
+                std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = path + ": not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
 std::string SdlFolderFiles::Join(std::string_view relative) const
 {
     std::string p = folder_;
@@ -40,20 +58,9 @@ bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::strin
         error = "'" + log::Excerpt(relative) + "' is not a path inside " + folder_;
         return false;
     }
-    // O_NONBLOCK: a FIFO put in place of a scene file or a picture would
-    // otherwise hold the open until something wrote to it, and a device
-    // could be read forever; only a regular file is game data.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        error = path + ": not a regular file";
-        return false;
-    }
+    const int fd = OpenRegularFile(path, O_RDONLY, 0, info, error);
+    if (fd < 0) return false;
     if (uint64_t(info.st_size) > maxBytes) {
         ::close(fd);
         error = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
@@ -80,6 +87,16 @@ namespace {
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
 
+// A base folder by the XDG rules: the variable when it holds an absolute
+// path, else $HOME with the standard suffix.
+[[maybe_unused]] std::string XdgBase(const char* variable, const char* underHome, std::string& why)
+{
+    if (const char* xdg = std::getenv(variable); Absolute(xdg)) return xdg;
+    if (const char* home = std::getenv("HOME"); Absolute(home)) return std::string(home) + underHome;
+    why = std::string("neither ") + variable + " nor HOME is an absolute path";
+    return {};
+}
+
 }  // namespace
 
 std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why)
@@ -89,14 +106,8 @@ std::string PlatformDataDir(const std::string& organisation, const std::string& 
     // SDL takes XDG_DATA_HOME as it is: a relative value would put saves under
     // whatever folder the game was started from, and an empty one at the root
     // of the disk. Such a value is not a base directory, so it is ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); Absolute(xdg)) {
-        s = xdg;
-    } else if (const char* home = std::getenv("HOME"); Absolute(home)) {
-        s = std::string(home) + "/.local/share";
-    } else {
-        why = "neither XDG_DATA_HOME nor HOME is an absolute path";
-        return {};
-    }
+    s = XdgBase("XDG_DATA_HOME", "/.local/share", why);
+    if (s.empty()) return {};
     s += "/" + organisation + "/" + app;
     // Made as SDL would make it; the store and the raster cache report any failure.
     for (size_t i = 1; i <= s.size(); ++i)
@@ -122,15 +133,8 @@ std::string PlatformCacheDir(const std::string& organisation, const std::string&
 {
 #if defined(__linux__) && !defined(__ANDROID__)
     // The same rule as for XDG_DATA_HOME above: only an absolute value is a base.
-    std::string s;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); Absolute(xdg)) {
-        s = xdg;
-    } else if (const char* home = std::getenv("HOME"); Absolute(home)) {
-        s = std::string(home) + "/.cache";
-    } else {
-        why = "neither XDG_CACHE_HOME nor HOME is an absolute path";
-        return {};
-    }
+    std::string s = XdgBase("XDG_CACHE_HOME", "/.cache", why);
+    if (s.empty()) return {};
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s + "/" + organisation + "/" + app;
 #else

@@ -1,9 +1,16 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 #include "engine/game_files.h"
 
 namespace engine {
+
+// Opens `path` with `flags` (and `mode` when creating), never waiting on a
+// FIFO, and keeps it only if it is a regular file; fills `info`. Returns the
+// descriptor, or -1 with `error` naming the path and what is wrong.
+int OpenRegularFile(const std::string& path, int flags, mode_t mode, struct stat& info, std::string& error);
 
 // The game's data in a folder on a desktop: regular files only, opened
 // without waiting (a FIFO or a device under a game file's name is refused).
