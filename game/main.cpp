@@ -1,9 +1,10 @@
-// The game's program: the controller list plus the engine's host.
+// The game's program: the controller list plus the engine's host, started
+// by the platform's entry point.
 #include "engine/host.h"
 #include "registry.h"
 #include "shell/ProgressKeys.h"
 
-int main(int argc, char** argv)
+int GameMain(int argc, char** argv)
 {
     engine::Registry registry;
     RegisterControllers(registry);

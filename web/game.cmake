@@ -34,7 +34,8 @@ file(GLOB_RECURSE ESCAPE_DATA_FILES CONFIGURE_DEPENDS ${ESCAPE_DATA_DIR}/*)
 # whole font would be more than half the download.
 include(cmake/font_subset.cmake)
 
-add_executable(escape game/main.cpp)
+add_executable(escape game/main.cpp engine/entry/sdl_main.cpp)
+target_include_directories(escape PRIVATE ${ESCAPE_WEB_DEPS}/include/SDL2)
 add_dependencies(escape escape_font)
 set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
 target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"

@@ -1,6 +1,7 @@
 #pragma once
 // The program around a game: command line, windowed play, and scripted
-// headless play. A game's main builds its controller registry and calls Run.
+// headless play. A game's GameMain builds its controller registry and calls
+// Run; the platform's entry point (engine/entry/) calls GameMain.
 #include <string>
 
 #include "engine/controller.h"
@@ -38,3 +39,7 @@ std::string PlatformDataDir(const std::string& organisation, const std::string& 
 std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why);
 
 }  // namespace engine
+
+// The game's start, defined by the game and called by the platform's entry
+// point with the program's arguments; what it returns is the exit status.
+int GameMain(int argc, char** argv);
