@@ -30,7 +30,8 @@ CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image
 
 # The browser build (make web, web-serve, web-test) lives in $(WEB).
 WEB ?= build-web
-# Debian's emscripten; dpkg-dev unpacks the libraries' source packages.
+# Debian's emscripten; dpkg-dev unpacks the libraries' source packages;
+# fontTools cuts the font as for the native build.
 WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools
 # The browser test drives Debian's Chromium with puppeteer-core from npm.
 WEB_TEST_PACKAGES = chromium
