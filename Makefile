@@ -82,6 +82,14 @@ test: build
 bench: build
 	$(BUILD)/escape_bench
 
+# Kills at every save-path call and at random moments, and power cuts on a
+# loop-mounted XFS image (root only): tools/durability/run.
+DURABILITY_PACKAGES = strace xfsprogs eatmydata
+durability: build
+	$(call install_missing,$(DURABILITY_PACKAGES))
+	cmake --build $(BUILD) --target save_check
+	BUILD=$(BUILD) tools/durability/run
+
 # Builds for 64-bit ARM Linux into build-arm64/ with warnings as errors, and
 # runs the tests there under qemu-user. The toolchain file is read on the
 # folder's first configure only (CMake warns when it is given again).
