@@ -20,10 +20,7 @@ using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = testing_support::ProgramResult;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -31,13 +28,7 @@ protected:
 
     Result Run(const std::string& args, const std::string& env = {})
     {
-        std::string cmd = env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + work.Path() + "/out 2>" + work.Path() + "/err";
-        int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(work.Path() + "/out");
-        r.err = ReadAll(work.Path() + "/err");
-        return r;
+        return testing_support::RunProgram(args, work.Path(), env);
     }
     std::string Script(const std::string& text)
     {

@@ -81,10 +81,7 @@ class Walkthrough : public ::testing::TestWithParam<Stretch> {
 protected:
     Walkthrough() { engine::log::SetEcho(false); }
 
-    struct Result {
-        int status = -1;
-        std::string out, err;
-    };
+    using Result = testing_support::ProgramResult;
 
     // The stretch's scripts as one, a restart between them.
     std::string Script()
@@ -109,16 +106,10 @@ protected:
             for (const auto& [key, value] : GetParam().saved) s.SetInt(key, value);
             EXPECT_TRUE(s.Flush());
         }
-        std::string cmd = ProgramCommand(ESCAPE_BINARY) + " --headless --size 216x384 --play " + script +
-                          " --data-dir " + data.Path() + " --cache-dir " + work.Path() + "/pictures --shots " +
-                          work.Path() + extra + " >" + work.Path() +
-                          "/out 2>" + work.Path() + "/err";
-        int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(work.Path() + "/out");
-        r.err = ReadAll(work.Path() + "/err");
-        return r;
+        return testing_support::RunProgram("--headless --size 216x384 --play " + script + " --data-dir " + data.Path() +
+                                               " --cache-dir " + work.Path() + "/pictures --shots " + work.Path() +
+                                               extra,
+                                           work.Path());
     }
 
     TempDir work;

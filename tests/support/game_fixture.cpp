@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,6 +23,18 @@ std::string ProgramCommand(const std::string& program)
 {
     const std::string emulator = ESCAPE_EMULATOR;
     return emulator.empty() ? program : emulator + " " + program;
+}
+
+ProgramResult RunProgram(const std::string& args, const std::string& workDir, const std::string& env)
+{
+    const std::string cmd = env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + workDir + "/out 2>" +
+                            workDir + "/err";
+    const int raw = std::system(cmd.c_str());
+    ProgramResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadAll(workDir + "/out");
+    r.err = ReadAll(workDir + "/err");
+    return r;
 }
 
 void FailAt(const Where& where, const std::string& message)

@@ -27,6 +27,14 @@ std::string ReadAll(const std::filesystem::path& p);
 // CMAKE_CROSSCOMPILING_EMULATOR), since this machine cannot start it alone.
 std::string ProgramCommand(const std::string& program);
 
+// The game program run once with `args` (and `env` before it), its status
+// (-1 if it did not exit by itself) and what it printed, kept in `workDir`.
+struct ProgramResult {
+    int status = -1;
+    std::string out, err;
+};
+ProgramResult RunProgram(const std::string& args, const std::string& workDir, const std::string& env = {});
+
 // A fresh folder under the system's temp folder, removed afterwards.
 class TempDir {
 public:
