@@ -126,12 +126,21 @@ TEST_P(Walkthrough, PlaysThroughAndPlaysOnAfterAKillRightAfterAnySave)
     ASSERT_NE(played, std::string::npos) << whole.out;
     ASSERT_EQ(std::sscanf(whole.out.substr(played).c_str(), "played %*s %u saves", &saves), 1) << whole.out;
     ASSERT_GE(saves, GetParam().fewestSaves);
+    const std::string last = work.Path() + "/" + GetParam().lastShot;
+    unsigned reached = 0;
     for (unsigned k = 1; k <= saves; ++k) {
         SCOPED_TRACE("killed after save " + std::to_string(k));
+        // Shots before the kill are not taken again, so the last one is
+        // only there if this run got to the end.
+        fs::remove(last);
         Result r = Play(script, " --kill-after-save " + std::to_string(k));
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("killed after save " + std::to_string(k)), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::exists(last)) << "the script's end was not reached after the kill";
+        if (r.status == 0 && fs::exists(last)) ++reached;
     }
+    std::printf("%s: %u saves, each killed right after in its own run; %u of those runs reached the end\n",
+                GetParam().name, saves, reached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stretches, Walkthrough, ::testing::ValuesIn(kStretches),
