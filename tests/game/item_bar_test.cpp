@@ -152,6 +152,35 @@ TEST_F(ItemBarTest, SecondTapShowsTheCloseUpOverTheRoom)
     EXPECT_FALSE(Bar().isKnife);
 }
 
+TEST_F(ItemBarTest, ATapOnTheCloseUpOrTheBackKeyClosesItAsTheSlotsThirdTapDoes)
+{
+    // Over room 1's cabinet close-up, whose back control the item's close-up
+    // covers: only the item's close-up closes.
+    const char* ways[] = {"a tap on the close-up", "the back key"};
+    for (const char* way : ways) {
+        SCOPED_TRACE(way);
+        Fresh();
+        Saved({{"KnifeSave", 2}, {"DriverSave", 1}});
+        Open();
+        Continue();
+        Tap("Play/Rooms/Room1/Wall/Cabinet");
+        TapSlot(3);
+        TapSlot(3);
+        ASSERT_TRUE(Shown("Play/UI/CloseUps/Driver"));
+        if (std::string(way) == "the back key") {
+            runtime->InjectKey(engine::Key::Escape);
+            Frames(1);
+        } else {
+            Tap("Play/UI/CloseUps/Driver/Dim");
+        }
+        EXPECT_FALSE(Shown("Play/UI/CloseUps/Driver"));
+        EXPECT_EQ(Bar().intItem3, 0);
+        EXPECT_FALSE(Outlined(3));
+        EXPECT_FALSE(Bar().isDriver);
+        EXPECT_TRUE(Shown("Play/Rooms/Room1/CabinetPanel")) << "one step back, not two";
+    }
+}
+
 TEST_F(ItemBarTest, StartingANewGameEmptiesTheBarButLeavesButtonsEnabled)
 {
     // The app was killed after the wipe: the flag is up, an item is stored.
