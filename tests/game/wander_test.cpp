@@ -193,6 +193,7 @@ TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
             ADD_FAILURE() << what << "\nlast actions:" << trail;
         };
         bool failed = false;
+        int idle = 0;  // steps in a row with nothing to tap
         for (int step = 0; step < kSteps && !failed; ++step) {
             std::string action;
             const unsigned roll = random() % 100;
@@ -214,7 +215,14 @@ TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
                 const std::vector<std::string> paths = Tappable();
                 if (paths.empty()) {
                     action = "nothing to tap: wait";
+                    // A fade or a timed opening takes a second or two; a
+                    // screen that takes no tap for longer is a dead end.
+                    if (++idle > 10) {
+                        fail("nothing on the screen can be tapped");
+                        failed = true;
+                    }
                 } else {
+                    idle = 0;
                     action = "tap " + paths[random() % paths.size()];
                     TryTap(action.substr(4));
                 }
