@@ -51,6 +51,9 @@ const Item kItems[] = {
 
 using Progress = std::map<std::string, int32_t>;
 
+// The stand-in advert's close control, over everything while it shows.
+const char* const kAdvertClose = "Adverts/Card/Frame/Close";
+
 class WanderTest : public GameTest {
 public:
     WanderTest() { dev = false; }  // as a player has it: no developer keys
@@ -62,6 +65,9 @@ public:
         std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play");
         EXPECT_TRUE(in) << "cannot read walkthrough.play";
         std::vector<Progress> saves{{}};
+        // The walkthrough is written for a run without adverts.
+        const engine::StandInMode mode = ads->Mode();
+        ads->SetMode(engine::StandInMode::Off);
         Fresh();
         Open();
         uint64_t writes = store->Writes();
@@ -88,6 +94,7 @@ public:
                 saves.push_back(store->Values());
             }
         }
+        ads->SetMode(mode);
         return saves;
     }
 
@@ -151,8 +158,13 @@ public:
         if (!runtime->CanTap("Play/UI/MenuButton").ok) Seconds(2);
         if (engine::TapResult r = TryTap("Play/UI/MenuButton"); !r.ok) return "the menu button: " + r.why;
         if (engine::TapResult r = TryTap("Menu/Card/Hint"); !r.ok) return "the menu's hint: " + r.why;
-        for (int i = 0; i < 40 && !Shown("Hint"); ++i) {
-            if (runtime->CanTap("HintOffer/Card/Watch").ok) TryTap("HintOffer/Card/Watch");
+        // Watch the video, if there is one, to its end.
+        for (int i = 0; i < 60 && !Shown("Hint"); ++i) {
+            if (runtime->CanTap("HintOffer/Card/Watch").ok)
+                TryTap("HintOffer/Card/Watch");
+            else if (runtime->CanTap(kAdvertClose).ok &&
+                     At("Adverts/Card/Frame/Countdown").text()->Get().rfind("あと", 0) != 0)
+                TryTap(kAdvertClose);
             Seconds(0.5);
         }
         if (!Shown("Hint")) return "the hint never opens";
@@ -167,8 +179,18 @@ public:
 };
 
 // The saves are shared out over four tests, which the test runner can run
-// side by side: every fourth one, starting from the parameter.
-class Wander : public WanderTest, public ::testing::WithParamInterface<size_t> {};
+// side by side: every fourth one, starting from the parameter. Each has the
+// stand-in adverts answer in its own way, since a full-screen advert covers
+// everything while it shows.
+class Wander : public WanderTest, public ::testing::WithParamInterface<size_t> {
+public:
+    Wander()
+    {
+        const engine::StandInMode modes[] = {engine::StandInMode::Off, engine::StandInMode::Fill,
+                                             engine::StandInMode::NoFill, engine::StandInMode::FailToShow};
+        ads->SetMode(modes[GetParam() % 4]);
+    }
+};
 
 TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
 {
@@ -197,10 +219,10 @@ TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
         for (int step = 0; step < kSteps && !failed; ++step) {
             std::string action;
             const unsigned roll = random() % 100;
-            if (Shown("Title")) {
+            if (Shown("Title") && runtime->CanTap("Title/Continue").ok) {
                 // The title leads back into play; a new game is not a wander.
                 action = "continue";
-                if (!TryTap("Title/Continue").ok) Seconds(0.5);
+                TryTap("Title/Continue");
             } else if (roll < 3) {
                 action = "restart";
                 Restart();
@@ -212,7 +234,8 @@ TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
                 runtime->InjectKey(engine::Key::Escape);
                 Frames(1);
             } else {
-                const std::vector<std::string> paths = Tappable();
+                std::vector<std::string> paths = Tappable();
+                std::erase_if(paths, [](const std::string& p) { return p.starts_with("Title/"); });
                 if (paths.empty()) {
                     action = "nothing to tap: wait";
                     // A fade or a timed opening takes a second or two; a
