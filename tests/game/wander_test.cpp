@@ -1,12 +1,14 @@
 // A player who taps whatever can be tapped, in any order, from every point of
 // the walkthrough, now and then ending the app (closed or killed) and coming
 // back. Whatever they do, the item bar shows and selects only what is really
-// held, never an empty slot for a held item, and the menu's hint can always be
-// reached and read. The walk is seeded, so a failure names the seed and the
-// taps that led to it, and plays again the same way.
+// held, never an empty slot for a held item, the menu's hint can always be
+// reached and read, and afterwards the walkthrough, played on, still reaches
+// the ending. The walk is seeded, so a failure names the seed and the taps
+// that led to it, and plays again the same way.
 #include <algorithm>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -56,29 +58,35 @@ const char* const kAdvertClose = "Adverts/Card/Frame/Close";
 
 class WanderTest : public GameTest {
 public:
-    WanderTest() { dev = false; }  // as a player has it: no developer keys
+    WanderTest()
+    {
+        dev = false;  // as a player has it: no developer keys
+        drawOnlyWhenLookedAt = true;  // the checks read what objects show
+    }
 
-    // What the store holds after each save of the walkthrough, played here
-    // tap by tap (its checks and shots are the walkthrough test's business).
-    std::vector<Progress> WalkthroughSaves()
+    // Plays walkthrough.play here, tap by tap; its checks and shots are the
+    // walkthrough test's business. `afterLine` runs after each line. Played
+    // strictly, every tap must land. Played on from a wander, taps that can
+    // no longer be made (an item already taken) are skipped and counted, and
+    // the title's new game is left out: what was found must stay found.
+    int PlayWalkthrough(bool lenient, const std::function<void()>& afterLine)
     {
         std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play");
         EXPECT_TRUE(in) << "cannot read walkthrough.play";
-        std::vector<Progress> saves{{}};
-        // The walkthrough is written for a run without adverts.
-        const engine::StandInMode mode = ads->Mode();
-        ads->SetMode(engine::StandInMode::Off);
-        Fresh();
-        Open();
-        uint64_t writes = store->Writes();
+        int skipped = 0;
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             std::istringstream words(line.substr(0, line.find('#')));
             std::string verb, arg;
             words >> verb >> arg;
-            if (verb == "tap") {
+            if (verb == "tap" && lenient && arg.starts_with("Title/") && arg != "Title/Continue") {
+                continue;
+            } else if (verb == "tap") {
                 engine::TapResult r = TryTap(arg);
-                EXPECT_TRUE(r.ok) << "walkthrough.play:" << number << ": " << r.why;
+                if (!r.ok) ++skipped;
+                if (!lenient) {
+                    EXPECT_TRUE(r.ok) << "walkthrough.play:" << number << ": " << r.why;
+                }
             } else if (verb == "wait") {
                 Seconds(std::stod(arg));
             } else if (verb == "key") {
@@ -89,13 +97,41 @@ public:
             } else if (verb == "kill") {
                 KillAndReopen();
             }
-            if (store->Writes() != writes) {
-                writes = store->Writes();
-                saves.push_back(store->Values());
-            }
+            afterLine();
         }
+        return skipped;
+    }
+
+    // What the store holds after each save of the walkthrough, from a new
+    // game on.
+    std::vector<Progress> WalkthroughSaves()
+    {
+        std::vector<Progress> saves{{}};
+        // The walkthrough is written for a run without adverts.
+        const engine::StandInMode mode = ads->Mode();
+        ads->SetMode(engine::StandInMode::Off);
+        Fresh();
+        Open();
+        uint64_t writes = store->Writes();
+        PlayWalkthrough(false, [&] {
+            if (store->Writes() == writes) return;
+            writes = store->Writes();
+            saves.push_back(store->Values());
+        });
         ads->SetMode(mode);
         return saves;
+    }
+
+    // Whatever the wander found, used or left, the walkthrough played on from
+    // a restart still reaches the ending. Empty when it does.
+    std::string FinishProblem()
+    {
+        Restart();
+        bool ended = false;
+        const int skipped = PlayWalkthrough(true, [&] { ended |= Shown("Ending"); });
+        if (ended) return {};
+        return "the walkthrough played on from here never reaches the ending (" + std::to_string(skipped) +
+               " taps skipped)";
     }
 
     // Every button the player could tap now, in scene order.
@@ -196,11 +232,11 @@ public:
     }
 };
 
-TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
+TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishable)
 {
     const std::vector<Progress> saves = WalkthroughSaves();
     ASSERT_GE(saves.size(), 20u) << "the walkthrough should save at every stage";
-    constexpr int kSteps = 120;
+    constexpr int kSteps = 400;
     for (size_t s = GetParam(); s < saves.size(); s += 4) {
         const unsigned seed = 1000 + unsigned(s);
         SCOPED_TRACE("from save " + std::to_string(s) + " of the walkthrough, seed " + std::to_string(seed));
@@ -274,6 +310,9 @@ TEST_P(Wander, FromTheWalkthroughsSavesAnyTapsKeepTheBarTrueAndTheHintReachable)
                 }
                 recent.push_back("(asked for a hint)");
             }
+        }
+        if (!failed) {
+            if (std::string f = FinishProblem(); !f.empty()) fail(f);
         }
     }
 }

@@ -89,6 +89,7 @@ void GameTest::Open(Where where)
     engine::RuntimeOptions ro;
     ro.dataDir = data->Path();
     ro.dev = dev;
+    ro.drawOnlyWhenLookedAt = drawOnlyWhenLookedAt;
     runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend, ads.get());
     std::string error;
     if (!runtime->Start(error)) FailAt(where, "the game does not start: " + error);

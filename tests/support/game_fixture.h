@@ -104,6 +104,9 @@ public:
     // Drawn pictures are kept here, as a player's are in their cache folder.
     TempDir pictures;
     bool dev = true;  // developer keys on, as in a --dev run
+    // Draw only the first frame and screen captures, as a scripted run does:
+    // for tests that play long and look only at what objects show.
+    bool drawOnlyWhenLookedAt = false;
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
     // No adverts unless a test sets another mode; kept across restarts.
