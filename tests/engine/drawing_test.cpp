@@ -6,32 +6,23 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
-#include "engine/backend.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
-#include "engine/store.h"
-#include "support/game_fixture.h"
+#include "support/small_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Rgb {
     int r, g, b;
 };
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public ::testing::Test, public testing_support::SmallGame {
 protected:
     DrawingTest()
     {
         engine::log::SetEcho(false);
         engine::log::Clear();
-        fs::create_directories(game.Path() + "/font");
-        fs::copy_file(std::string(ESCAPE_FONT_DIR) + "/font/MTLmr3m.ttf", game.Path() + "/font/MTLmr3m.ttf");
-        std::ofstream(game.Path() + "/scene.json") << R"({ "files": ["part.json"] })";
         // A full-screen blue wall, and one with a transparent hole in its middle.
         std::ofstream(game.Path() + "/wall.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1920'>"
                                                     "<rect width='1080' height='1920' fill='#0000FF'/></svg>";
@@ -44,21 +35,12 @@ protected:
     // screen's pixel at (x, y) of a 108 x 192 screen.
     std::vector<Rgb> Draw(const std::string& objects, std::initializer_list<std::pair<int, int>> at)
     {
-        std::ofstream(game.Path() + "/part.json")
-            << R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" << objects << "] }";
-        engine::BackendOptions bo;
-        bo.gameDir = game.Path();
-        bo.width = 108;
-        bo.height = 192;
         std::string error;
-        auto backend = engine::MakeHeadlessBackend(bo, error);
-        EXPECT_TRUE(backend) << error;
-        engine::Store store(data.Path());
-        engine::Registry registry;
-        engine::Runtime runtime(engine::RuntimeOptions{}, registry, store, *backend);
-        EXPECT_TRUE(runtime.Start(error)) << error;
+        EXPECT_TRUE(Start(R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" + objects + "] }",
+                          error))
+            << error;
         std::string shot = data.Path() + "/shot.png";
-        EXPECT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
+        EXPECT_TRUE(runtime->SaveScreenshot(shot, error)) << error;
         SDL_Surface* loaded = IMG_Load(shot.c_str());
         EXPECT_TRUE(loaded) << IMG_GetError();
         std::vector<Rgb> out;
@@ -72,8 +54,6 @@ protected:
         SDL_FreeSurface(s);
         return out;
     }
-
-    testing_support::TempDir game, data;
 };
 
 bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }

@@ -4,18 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 
-#include "engine/backend.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
-#include "engine/store.h"
-#include "support/game_fixture.h"
+#include "support/small_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class FrameCounter : public engine::Controller {
 public:
@@ -31,25 +24,15 @@ public:
 TEST(FramePacing, ACountInFramesKeepsTheFramesComingUntilItEnds)
 {
     engine::log::SetEcho(false);
-    testing_support::TempDir game, data;
-    fs::create_directories(game.Path() + "/font");
-    fs::copy_file(std::string(ESCAPE_FONT_DIR) + "/font/MTLmr3m.ttf", game.Path() + "/font/MTLmr3m.ttf");
-    std::ofstream(game.Path() + "/scene.json") << R"({ "files": ["part.json"] })";
-    std::ofstream(game.Path() + "/part.json") << R"({
-      "objects": [ { "name": "Start", "button": { "onTap": ["FrameCounter.Count"] } } ],
-      "controllers": [ { "type": "FrameCounter" } ] })";
-    engine::Registry registry;
-    registry.Add<FrameCounter>("FrameCounter");
-    engine::BackendOptions bo;
-    bo.gameDir = game.Path();
-    bo.width = 108;
-    bo.height = 192;
+    testing_support::SmallGame small;
+    small.registry.Add<FrameCounter>("FrameCounter");
     std::string error;
-    auto backend = engine::MakeHeadlessBackend(bo, error);
-    ASSERT_TRUE(backend) << error;
-    engine::Store store(data.Path());
-    engine::Runtime runtime(engine::RuntimeOptions{}, registry, store, *backend);
-    ASSERT_TRUE(runtime.Start(error)) << error;
+    ASSERT_TRUE(small.Start(R"({
+      "objects": [ { "name": "Start", "button": { "onTap": ["FrameCounter.Count"] } } ],
+      "controllers": [ { "type": "FrameCounter" } ] })",
+                            error))
+        << error;
+    engine::Runtime& runtime = *small.runtime;
     runtime.Frame(0.05);
     ASSERT_TRUE(std::isinf(runtime.IdleFor())) << "nothing moves, nothing is due";
 

@@ -3,18 +3,10 @@
 // scene event field runs the calls the scene lists for it, in order.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "engine/backend.h"
 #include "engine/log.h"
-#include "engine/runtime.h"
-#include "engine/store.h"
-#include "support/game_fixture.h"
+#include "support/small_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class Watcher : public engine::Controller {
 public:
@@ -38,36 +30,14 @@ public:
     static void Describe(engine::Schema<Counter>& s) { s.op("Hit", &Counter::Hit); }
 };
 
-class OwnedControllerTest : public ::testing::Test {
+class OwnedControllerTest : public ::testing::Test, public testing_support::SmallGame {
 protected:
     OwnedControllerTest()
     {
         engine::log::SetEcho(false);
-        fs::create_directories(game.Path() + "/font");
-        fs::copy_file(std::string(ESCAPE_DATA_DIR) + "/font/MTLmr3m.ttf", game.Path() + "/font/MTLmr3m.ttf");
-        std::ofstream(game.Path() + "/scene.json") << R"({ "files": ["part.json"] })";
         registry.Add<Watcher>("Watcher");
         registry.Add<Counter>("Counter");
     }
-    bool Start(const std::string& part, std::string& error)
-    {
-        std::ofstream(game.Path() + "/part.json") << part;
-        engine::BackendOptions bo;
-        bo.gameDir = game.Path();
-        bo.width = 108;
-        bo.height = 192;
-        backend = engine::MakeHeadlessBackend(bo, error);
-        if (!backend) return false;
-        store = std::make_unique<engine::Store>(data.Path());
-        runtime = std::make_unique<engine::Runtime>(engine::RuntimeOptions{}, registry, *store, *backend);
-        return runtime->Start(error);
-    }
-
-    testing_support::TempDir game, data;
-    engine::Registry registry;
-    std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::Store> store;
-    std::unique_ptr<engine::Runtime> runtime;
 };
 
 TEST_F(OwnedControllerTest, StartsWhenItsObjectIsFirstShownAndRunsOnlyWhileShown)
