@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 

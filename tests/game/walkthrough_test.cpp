@@ -5,8 +5,6 @@
 // finished.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ProgramCommand;
 using testing_support::ReadAll;
 using testing_support::TempDir;
 

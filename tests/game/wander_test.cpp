@@ -5,7 +5,6 @@
 // reached and read, and afterwards the walkthrough, played on, still reaches
 // the ending. The walk is seeded, so a failure names the seed and the taps
 // that led to it, and plays again the same way.
-#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
