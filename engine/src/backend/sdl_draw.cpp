@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -21,6 +25,100 @@ constexpr size_t kMaxPictureBytes = 4 << 20;
 constexpr int kMaxTextureSide = 4096;
 
 Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// The rasteriser draws one picture on one core, and a full-screen picture
+// is the slowest thing the game does: a wall seen for the first time, or the
+// title at the first start after installing. A tall one is cut into bands of
+// rows, each rasterised as a picture of its own on its own thread, and the
+// bands are put back together. The cut is the same on every machine (not
+// tied to its cores), so every machine draws the same pixels; without
+// threads, as in a browser, the bands are drawn one after another.
+constexpr int kBands = 4;
+constexpr int kMinBandRows = 128;
+
+SDL_Surface* RasteriseRows(const std::string& text, int w, int rows)
+{
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, rows);
+    SDL_RWclose(rw);
+    return s;
+}
+
+// The whole picture at w x h from its bands, or nothing when it cannot be
+// cut (a root the cut does not know, a size off the picture's shape, a band
+// that failed): the caller then rasterises it whole and reports what fails.
+SDL_Surface* RasteriseInBands(const std::string& data, int w, int h)
+{
+    const int bands = std::min(kBands, h / kMinBandRows);
+    if (bands < 2) return nullptr;
+    const std::optional<SvgFrame> frame = PlainSvgFrame(data);
+    if (!frame) return nullptr;
+    // The rasteriser keeps the shape: it scales by the smaller ratio, in
+    // floats. Only a size that already has the picture's shape is cut.
+    const float scale = std::min(float(w) / float(frame->w), float(h) / float(frame->h));
+    if (int(std::ceil(float(frame->w) * scale)) != w || int(std::ceil(float(frame->h) * scale)) != h) return nullptr;
+
+    std::vector<SDL_Surface*> parts(size_t(bands), nullptr);
+    auto rowOf = [&](int k) { return int(int64_t(h) * k / bands); };
+    auto draw = [&](int k) noexcept {
+        const int top = rowOf(k), rows = rowOf(k + 1) - top;
+        const double unitsPerRow = 1.0 / double(scale);  // the rasteriser's own scale, not h's
+        try {
+            parts[size_t(k)] = RasteriseRows(SvgRows(data, *frame, top * unitsPerRow, rows * unitsPerRow), w, rows);
+        } catch (const std::bad_alloc&) {
+            // Left empty: the picture is then rasterised whole.
+        }
+    };
+#ifdef __EMSCRIPTEN__
+    for (int k = 0; k < bands; ++k) draw(k);
+#else
+    {
+        std::vector<std::thread> workers;
+        if (std::thread::hardware_concurrency() > 1) {
+            for (int k = 1; k < bands; ++k) {
+                try {
+                    workers.emplace_back(draw, k);
+                } catch (const std::system_error&) {
+                    break;  // no thread to be had: the rest are drawn here
+                }
+            }
+        }
+        draw(0);
+        for (int k = int(workers.size()) + 1; k < bands; ++k) draw(k);
+        for (std::thread& t : workers) t.join();
+    }
+#endif
+
+    SDL_Surface* out = nullptr;
+    bool ok = true;
+    for (int k = 0; k < bands && ok; ++k) {
+        const SDL_Surface* p = parts[size_t(k)];
+        ok = p && p->w >= w && p->h >= rowOf(k + 1) - rowOf(k) && p->format->BytesPerPixel == 4 &&
+             p->format->format == parts[0]->format->format;
+    }
+    if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, parts[0]->format->format);
+    if (out) {
+        for (int k = 0; k < bands; ++k) {
+            const SDL_Surface* p = parts[size_t(k)];
+            for (int y = rowOf(k); y < rowOf(k + 1); ++y)
+                std::memcpy(static_cast<Uint8*>(out->pixels) + size_t(y) * size_t(out->pitch),
+                            static_cast<const Uint8*>(p->pixels) + size_t(y - rowOf(k)) * size_t(p->pitch),
+                            size_t(w) * 4);
+        }
+    }
+    for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* RasteriseSvg(const std::string& text, int w, int h)
+{
+    if (SDL_Surface* s = RasteriseInBands(text, w, h)) return s;
+    return RasteriseRows(text, w, h);
+}
+
+namespace {
 
 bool EndsWith(const std::string& s, const char* e)
 {
@@ -202,7 +300,9 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 // by the previous code are drawn again rather than read back.
 std::string SdlDrawer::Rasteriser()
 {
-    constexpr int kComposeRevision = 2;  // 2: upper layers blended from the rasteriser's pixel order
+    // 2: upper layers blended from the rasteriser's pixel order; 3: tall
+    // pictures rasterised in bands
+    constexpr int kComposeRevision = 3;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
@@ -245,9 +345,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
             Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
             return nullptr;
         }
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
-        s = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
+        s = RasteriseSvg(data, w, h);
     } else {
         // The header's size is read before anything is decoded.
         std::string bad = CheckPng(data);

@@ -19,6 +19,11 @@
 
 namespace engine {
 
+// An SVG's text rasterised at w x h: a tall picture in bands of rows on
+// worker threads, any other at once. Nothing when the rasteriser refuses it
+// (SDL's error says why). The caller checks the text first (CheckSvg).
+SDL_Surface* RasteriseSvg(const std::string& text, int w, int h);
+
 class SdlDrawer {
 public:
     // cacheDir: where rasterised pictures are kept between runs (empty: none),

@@ -42,6 +42,32 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     return std::nullopt;
 }
 
+// Calls `each(name, value)` for every attribute of a tag's text, in order;
+// false when one is not name="value" or name='value'.
+template <typename Each>
+bool ForEachAttribute(std::string_view tag, Each each)
+{
+    size_t at = 0;
+    while (at < tag.size() && !IsSpace(tag[at])) ++at;  // the element's name
+    for (;;) {
+        while (at < tag.size() && (IsSpace(tag[at]) || tag[at] == '/')) ++at;
+        if (at >= tag.size()) return true;
+        const size_t nameStart = at;
+        while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '/') ++at;
+        const std::string_view name = tag.substr(nameStart, at - nameStart);
+        while (at < tag.size() && IsSpace(tag[at])) ++at;
+        if (at >= tag.size() || tag[at] != '=') return false;
+        ++at;
+        while (at < tag.size() && IsSpace(tag[at])) ++at;
+        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
+        const char quote = tag[at++];
+        const size_t end = tag.find(quote, at);
+        if (end == std::string_view::npos) return false;
+        each(name, tag.substr(at, end - at));
+        at = end + 1;
+    }
+}
+
 // A plain number: digits with an optional fraction and exponent, no sign.
 std::optional<double> Number(std::string_view& s)
 {
@@ -77,7 +103,7 @@ std::optional<double> Length(std::string_view s)
 }
 
 struct Box {
-    double w = 0, h = 0;
+    double x = 0, y = 0, w = 0, h = 0;
 };
 
 // "min-x min-y width height", apart by spaces or commas; a positive size.
@@ -94,7 +120,7 @@ std::optional<Box> ViewBox(std::string_view s)
     }
     TrimSpace(s);
     if (!s.empty() || !(n[2] > 0) || !(n[3] > 0)) return std::nullopt;
-    return Box{n[2], n[3]};
+    return Box{n[0], n[1], n[2], n[3]};
 }
 
 std::string Pixels(double v)
@@ -235,6 +261,62 @@ std::string CheckPng(std::string_view bytes)
         return v;
     };
     return TooLarge(word(16), word(20));
+}
+
+namespace {
+
+// An <svg> start tag, spelt with a space or '>' after the name. A checked
+// file has no '<' in its comments or values, so every one found is a tag.
+size_t FindSvgTag(std::string_view text, size_t from)
+{
+    for (size_t at = from; (at = text.find("<svg", at)) != std::string_view::npos; at += 4) {
+        const size_t after = at + 4;
+        if (after < text.size() && (IsSpace(text[after]) || text[after] == '>' || text[after] == '/')) return at;
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<SvgFrame> PlainSvgFrame(std::string_view text)
+{
+    const size_t start = FindSvgTag(text, 0);
+    if (start == std::string_view::npos || FindSvgTag(text, start + 4) != std::string_view::npos) return std::nullopt;
+    const size_t end = text.find('>', start);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view tag = text.substr(start + 1, end - start - 1);
+    if (tag.ends_with('/')) return std::nullopt;
+    std::optional<Box> box;
+    std::optional<double> width, height;
+    bool plain = true;
+    const bool read = ForEachAttribute(tag, [&](std::string_view name, std::string_view value) {
+        if (name == "viewBox") {
+            box = ViewBox(value);
+        } else if (name == "width" || name == "height") {
+            std::string_view v = value;
+            TrimSpace(v);
+            std::optional<double> n = Number(v);
+            if (!n || !v.empty()) plain = false;
+            (name == "width" ? width : height) = n;
+        } else if (name != "xmlns" && !name.starts_with("xmlns:")) {
+            plain = false;
+        }
+    });
+    if (!read || !plain || !box || !width || !height || *width != box->w || *height != box->h) return std::nullopt;
+    return SvgFrame{box->x, box->y, box->w, box->h, start, end + 1};
+}
+
+std::string SvgRows(std::string_view text, const SvgFrame& frame, double top, double height)
+{
+    char tag[256];
+    std::snprintf(tag, sizeof tag,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"%.17g %.17g %.17g %.17g\" width=\"%.17g\" "
+                  "height=\"%.17g\">",
+                  frame.x, frame.y + top, frame.w, height, frame.w, height);
+    std::string out;
+    out.reserve(text.size() + 64);
+    out.append(text.substr(0, frame.tagStart)).append(tag).append(text.substr(frame.tagEnd));
+    return out;
 }
 
 }  // namespace engine

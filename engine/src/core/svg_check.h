@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,20 @@ std::string CheckSvg(std::string_view text);
 // refuses a file that is not a PNG (the decoder would take any format it
 // knows, with no such check) and one past kMaxPictureSide on a side.
 std::string CheckPng(std::string_view bytes);
+
+// The frame of a picture whose one <svg> element is of the plain kind that
+// can be cut into rows: a viewBox, a width and a height equal to its size in
+// plain numbers, and no attributes but those and xmlns. `tag` is where that
+// element's start tag lies in the text, '<' to '>'.
+struct SvgFrame {
+    double x = 0, y = 0, w = 0, h = 0;
+    size_t tagStart = 0, tagEnd = 0;
+};
+std::optional<SvgFrame> PlainSvgFrame(std::string_view text);
+
+// The same picture cut to the viewBox rows top … top + height: the text with
+// its <svg> start tag replaced, so that rasterising it at the same scale
+// gives those rows of the whole picture.
+std::string SvgRows(std::string_view text, const SvgFrame& frame, double top, double height);
 
 }  // namespace engine
