@@ -17,55 +17,47 @@ bool HoldsMarkup(std::string_view text) { return text.find_first_of("<>") != std
 
 bool IsGradient(std::string_view name) { return name == "linearGradient" || name == "radialGradient"; }
 
-// The value of attribute `name` in a tag's text ("svg width='10' ..."), if
-// it is there. Values are quoted, as the check above makes sure they are.
-std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name)
-{
-    size_t at = 0;
-    while (at < tag.size() && !IsSpace(tag[at])) ++at;  // the element's name
-    while (at < tag.size()) {
-        while (at < tag.size() && (IsSpace(tag[at]) || tag[at] == '/')) ++at;
-        const size_t nameStart = at;
-        while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '/') ++at;
-        const std::string_view attr = tag.substr(nameStart, at - nameStart);
-        while (at < tag.size() && IsSpace(tag[at])) ++at;
-        if (at >= tag.size() || tag[at] != '=') continue;
-        ++at;
-        while (at < tag.size() && IsSpace(tag[at])) ++at;
-        if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return std::nullopt;
-        const char quote = tag[at++];
-        const size_t end = tag.find(quote, at);
-        if (end == std::string_view::npos) return std::nullopt;
-        if (attr == name) return tag.substr(at, end - at);
-        at = end + 1;
-    }
-    return std::nullopt;
-}
-
-// Calls `each(name, value)` for every attribute of a tag's text, in order;
-// false when one is not name="value" or name='value'.
+// Calls `each(name, value)` for every attribute of a tag's text ("svg
+// width='10' ..."), in order, until `each` returns true; a name with no
+// value is passed with none. False when an attribute's value is not quoted
+// or not closed, as the check below makes sure they are.
 template <typename Each>
 bool ForEachAttribute(std::string_view tag, Each each)
 {
     size_t at = 0;
     while (at < tag.size() && !IsSpace(tag[at])) ++at;  // the element's name
-    for (;;) {
+    while (at < tag.size()) {
         while (at < tag.size() && (IsSpace(tag[at]) || tag[at] == '/')) ++at;
-        if (at >= tag.size()) return true;
+        if (at >= tag.size()) break;
         const size_t nameStart = at;
         while (at < tag.size() && !IsSpace(tag[at]) && tag[at] != '=' && tag[at] != '/') ++at;
         const std::string_view name = tag.substr(nameStart, at - nameStart);
         while (at < tag.size() && IsSpace(tag[at])) ++at;
-        if (at >= tag.size() || tag[at] != '=') return false;
+        if (at >= tag.size() || tag[at] != '=') {
+            if (each(name, std::optional<std::string_view>())) return true;
+            continue;
+        }
         ++at;
         while (at < tag.size() && IsSpace(tag[at])) ++at;
         if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
         const char quote = tag[at++];
         const size_t end = tag.find(quote, at);
         if (end == std::string_view::npos) return false;
-        each(name, tag.substr(at, end - at));
+        if (each(name, std::optional<std::string_view>(tag.substr(at, end - at)))) return true;
         at = end + 1;
     }
+    return true;
+}
+
+// The value of attribute `name` in a tag's text, if it is there.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name)
+{
+    std::optional<std::string_view> found;
+    ForEachAttribute(tag, [&](std::string_view attr, std::optional<std::string_view> value) {
+        if (attr == name && value) found = value;
+        return found.has_value();
+    });
+    return found;
 }
 
 // A plain number: digits with an optional fraction and exponent, no sign.
@@ -289,11 +281,13 @@ std::optional<SvgFrame> PlainSvgFrame(std::string_view text)
     std::optional<Box> box;
     std::optional<double> width, height;
     bool plain = true;
-    const bool read = ForEachAttribute(tag, [&](std::string_view name, std::string_view value) {
-        if (name == "viewBox") {
-            box = ViewBox(value);
+    const bool read = ForEachAttribute(tag, [&](std::string_view name, std::optional<std::string_view> value) {
+        if (!value) {
+            plain = false;
+        } else if (name == "viewBox") {
+            box = ViewBox(*value);
         } else if (name == "width" || name == "height") {
-            std::string_view v = value;
+            std::string_view v = *value;
             TrimSpace(v);
             std::optional<double> n = Number(v);
             if (!n || !v.empty()) plain = false;
@@ -301,6 +295,7 @@ std::optional<SvgFrame> PlainSvgFrame(std::string_view text)
         } else if (name != "xmlns" && !name.starts_with("xmlns:")) {
             plain = false;
         }
+        return !plain;
     });
     if (!read || !plain || !box || !width || !height || *width != box->w || *height != box->h) return std::nullopt;
     return SvgFrame{box->x, box->y, box->w, box->h, start, end + 1};
@@ -308,14 +303,11 @@ std::optional<SvgFrame> PlainSvgFrame(std::string_view text)
 
 std::string SvgRows(std::string_view text, const SvgFrame& frame, double top, double height)
 {
-    char tag[256];
-    std::snprintf(tag, sizeof tag,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"%.17g %.17g %.17g %.17g\" width=\"%.17g\" "
-                  "height=\"%.17g\">",
-                  frame.x, frame.y + top, frame.w, height, frame.w, height);
-    std::string out;
-    out.reserve(text.size() + 64);
-    out.append(text.substr(0, frame.tagStart)).append(tag).append(text.substr(frame.tagEnd));
+    const std::string w = Pixels(frame.w), h = Pixels(height);
+    std::string out(text.substr(0, frame.tagStart));
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Pixels(frame.x) + " " + Pixels(frame.y + top) + " " +
+           w + " " + h + "\" width=\"" + w + "\" height=\"" + h + "\">";
+    out += text.substr(frame.tagEnd);
     return out;
 }
 

@@ -25,8 +25,9 @@ std::string CheckPng(std::string_view bytes);
 
 // The frame of a picture whose one <svg> element is of the plain kind that
 // can be cut into rows: a viewBox, a width and a height equal to its size in
-// plain numbers, and no attributes but those and xmlns. `tag` is where that
-// element's start tag lies in the text, '<' to '>'.
+// plain numbers, and no attributes but those and xmlns. `tagStart` and
+// `tagEnd` are where that element's start tag lies in the text: its '<', and
+// just past its '>'.
 struct SvgFrame {
     double x = 0, y = 0, w = 0, h = 0;
     size_t tagStart = 0, tagEnd = 0;
