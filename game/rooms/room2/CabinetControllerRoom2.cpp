@@ -18,12 +18,14 @@ void CabinetControllerRoom2::OnStart()
 void CabinetControllerRoom2::ShowBottomOpen()
 {
     cabinetPWPanel->SetSprite(openBottom);
+    wallBottomOpen->Show();
     for (engine::Object* bar : {pw1, pw2, pw3, pw4, pw5, pw6, pw7}) bar->Hide();
 }
 
 void CabinetControllerRoom2::ShowTopOpen()
 {
     topImage->SetSprite(openTop);
+    wallTopOpen->Show();
     for (engine::Object* wheel : {top1, top2, top3, top4}) wheel->Hide();
 }
 
@@ -125,6 +127,8 @@ void CabinetControllerRoom2::Describe(engine::Schema<CabinetControllerRoom2>& s)
     s.field("sEController", &C::sEController);
     s.field("room2Change", &C::room2Change);
     s.field("saveController", &C::saveController);
+    s.field("wallTopOpen", &C::wallTopOpen);
+    s.field("wallBottomOpen", &C::wallBottomOpen);
     s.op("CallBottom", &C::CallBottom);
     s.op("GetItem", &C::GetItem);
     s.op("ClearTopPW", &C::ClearTopPW);

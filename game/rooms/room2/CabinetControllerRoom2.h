@@ -57,4 +57,9 @@ private:
     void ShowTopOpen();
     void Resting();
     void Busy();
+
+    // The cabinet on room 2's wall: its compartments stand open there too once
+    // emptied (layers over the wall picture, which the stump's burn replaces).
+    engine::Object* wallTopOpen = nullptr;
+    engine::Object* wallBottomOpen = nullptr;
 };

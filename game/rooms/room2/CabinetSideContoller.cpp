@@ -9,6 +9,7 @@ void CabinetSideContoller::OnStart()
     if (saveController->flagdriverSave != 2) return;
     sideImage->SetSprite(outDriver);
     click->Hide();
+    wallSideOpen->Show();
 }
 
 void CabinetSideContoller::Click()
@@ -18,6 +19,7 @@ void CabinetSideContoller::Click()
     sEController->Clear();
     sideImage->SetSprite(outDriver);
     click->Hide();
+    wallSideOpen->Show();
     itemController->UseDriver();
 }
 
@@ -30,5 +32,6 @@ void CabinetSideContoller::Describe(engine::Schema<CabinetSideContoller>& s)
     s.field("itemController", &C::itemController);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallSideOpen", &C::wallSideOpen);
     s.op("Click", &C::Click);
 }

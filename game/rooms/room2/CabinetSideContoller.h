@@ -22,4 +22,8 @@ public:
     void OnStart() override;
 
     static void Describe(engine::Schema<CabinetSideContoller>& s);
+
+private:
+    // The side panel on room 2's wall, shown off once the screws are out.
+    engine::Object* wallSideOpen = nullptr;
 };

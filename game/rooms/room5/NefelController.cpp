@@ -44,6 +44,8 @@ void NefelController::OnFrame() { ShowWall(); }
 // one-earring picture, and two earrings on one filled ear would be untrue.
 void NefelController::ShowWall()
 {
+    if (intLeft > 0) wallLeftEarring->Show();
+    if (intRight > 0) wallRightEarring->Show();
     const bool drained = leverController->leverOnOff;
     const engine::Sprite& wall = intLeft == 1 && intRight == 1
                                      ? (drained ? roomTwoNoWater : roomTwo)
@@ -132,6 +134,8 @@ void NefelController::Describe(engine::Schema<NefelController>& s)
     s.field("leverController", &C::leverController);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallLeftEarring", &C::wallLeftEarring);
+    s.field("wallRightEarring", &C::wallRightEarring);
     s.op("CLickLeft", &C::CLickLeft);
     s.op("CLickRight", &C::CLickRight);
     s.op("GetItem", &C::GetItem);

@@ -69,7 +69,9 @@ void LockerRoom6Controller::GetItem()
         store.Flush();
     }
     bool sheetShown = itemController->flagemojiHint;
-    saveController->UseEmoji();
+    // A sheet never found stays to be found: used up here, room 2's top lock
+    // would come back open and empty after a restart.
+    if (saveController->flagemojiHintSave == 1) saveController->UseEmoji();
     saveController->GetCatStature();
     boxImage->SetSprite(gotItem);
     goPW->Show();

@@ -15,12 +15,14 @@ void CabinetRoom7Controller::OnStart()
 void CabinetRoom7Controller::ShowTopOpen()
 {
     topImage->SetSprite(openTop);
+    topEmptied->Show();
     for (engine::Object* control : {top1, top2, top3, top4, top5, top6}) control->Hide();
 }
 
 void CabinetRoom7Controller::ShowBottomOpen()
 {
     bottomImage->SetSprite(openBottom);
+    bottomEmptied->Show();
     for (engine::Object* dial : {pw1, pw2, pw3}) dial->Hide();
 }
 
@@ -104,6 +106,8 @@ void CabinetRoom7Controller::Describe(engine::Schema<CabinetRoom7Controller>& s)
     s.field("room7Change", &C::room7Change);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("topEmptied", &C::topEmptied);
+    s.field("bottomEmptied", &C::bottomEmptied);
     s.op("ClearTop", &C::ClearTop);
     s.op("GetTop", &C::GetTop);
     s.op("ClearBottom", &C::ClearBottom);

@@ -49,4 +49,8 @@ private:
     void ShowBottomOpen();
     void Offer(engine::Object* take);
     void Emptied(engine::Object* take);
+    // Each compartment on the cabinet's close-up, standing open and empty
+    // once its item is taken, over whichever picture the close-up shows.
+    engine::Object* topEmptied = nullptr;
+    engine::Object* bottomEmptied = nullptr;
 };

@@ -78,4 +78,6 @@ public:
 private:
     void Turn(engine::Object* statue, int32_t& index);
     void StatuesDone();
+    // The box on room 9's wall, its lid up from the first tap on the box.
+    engine::Object* wallBoxOpen = nullptr;
 };
