@@ -35,7 +35,8 @@ struct Case {
 };
 
 const std::string R2 = "Play/Rooms/Room2/", R3 = "Play/Rooms/Room3/", R4 = "Play/Rooms/Room4/",
-                  R5 = "Play/Rooms/Room5/", R7 = "Play/Rooms/Room7/", R9 = "Play/Rooms/Room9/";
+                  R5 = "Play/Rooms/Room5/", R6 = "Play/Rooms/Room6/", R7 = "Play/Rooms/Room7/",
+                  R9 = "Play/Rooms/Room9/";
 const std::string kRight = "Play/UI/RightButton", kLeft = "Play/UI/LeftButton";
 const std::string kRightK = "Play/UI/RightButtonK", kLeftK = "Play/UI/LeftButtonK";
 
@@ -75,6 +76,7 @@ const Case kCases[] = {
      Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Side"} + Slot(3) + Steps{R2 + "SidePanel/Screws", "wall 2"},
      {{R2 + "Wall/SideOpen", true}},
      {{{kRight}, {{R2 + "Wall/SideOpen", true}}},
+      {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/SideOpen", true}}},
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Side"}, {{R2 + "SidePanel/Screws", false}}}}},
     {"room 2: the lighter taken from the bar lock's compartment",
      {{"KnifeSave", 2}, {"BioSave", 1}, {"DriverSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
@@ -82,6 +84,7 @@ const Case kCases[] = {
          Steps{"wait", R2 + "CabinetPanel/TakeLighter", "wall 2"},
      {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}},
      {{{kRight}, {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}}},
+      {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/BottomOpen", true}, {R2 + "CabinetPanel/TopOpen", false}}},
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"}, {{R2 + "BottomLock/Bar1", false}}}}},
     {"room 2: the picture hint sheet taken from the top compartment",
      {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"LighterSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
@@ -89,7 +92,15 @@ const Case kCases[] = {
          Steps{"wait", R2 + "CabinetPanel/TakeSheet", "wall 2"},
      {{R2 + "Wall/TopOpen", true}, {R2 + "Wall/BottomOpen", true}, {R2 + "Wall/SideOpen", true}},
      {{{kRight}, {{R2 + "Wall/TopOpen", true}, {R2 + "Wall/BottomOpen", true}}},
+      {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/TopOpen", true}, {R2 + "CabinetPanel/BottomOpen", true}}},
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"}, {{R2 + "TopLock/Wheel1", false}}}}},
+    {"room 2: the bar lock opened, the lighter left inside",
+     {{"KnifeSave", 2}, {"BioSave", 1}, {"DriverSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
+     Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"} + Turns(R2 + "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2}) +
+         Steps{"wait", "wall 2"},
+     {{R2 + "Wall/BottomOpen", true}},
+     {{{kRight}, {{R2 + "Wall/BottomOpen", false}}},
+      {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/BottomOpen", false}, {R2 + "CabinetPanel/Bottom", true}}}}},
     // Opened by a guess, with the sheet never found: it is still to be found.
     {"room 3: the wooden box guessed before room 2's top lock",
      {{"KnifeSave", 1}, {"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 1}, {"IsGet", 1}},
@@ -119,6 +130,19 @@ const Case kCases[] = {
      kIntoSecondRing + Steps{R5 + "Wall/Bust", R5 + "BustPanel/GoLeft"} + Slot(2) + Steps{R5 + "LeftEar/Ear", "wall 5"},
      {{R5 + "Wall/LeftEarring", true}, {R5 + "Wall/RightEarring", false}},
      {{kIntoSecondRing, {{R5 + "Wall/LeftEarring", true}, {R5 + "Wall/RightEarring", false}}}}},
+    {"room 5: the IC card taken from the locker",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1}},
+     kIntoSecondRing + Steps{R5 + "Wall/Locker", R5 + "LockerPanel/GoLock"} + Turns(R5 + "LockPanel/Wheel", {4, 2, 5, 3}) +
+         Steps{"wait", R5 + "LockerPanel/Card", "wall 5"},
+     {{R5 + "Wall/LockerOpen", true}},
+     {{kIntoSecondRing, {{R5 + "Wall/LockerOpen", true}}}}},
+    {"room 6: the cat statue taken from the locker",
+     {FIRST_RING_DONE, {"EmojiSave", 1}, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2},
+      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+     kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker", R6 + "LockerPanel/GoLock"} +
+         Turns(R6 + "LockPanel/Wheel", {1, 2, 3, 2, 1, 2}) + Steps{"wait", R6 + "LockerPanel/Statue", "wall 6"},
+     {{R6 + "Wall/LockerOpen", true}},
+     {{kIntoSecondRing + Steps{kRightK}, {{R6 + "Wall/LockerOpen", true}}}}},
     {"room 7: the hammer taken from the fish lock's compartment",
      {FIRST_RING_DONE, {"AngoSave", 1}},
      kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Top", R7 + "FishLock/Column1/Up",
@@ -126,7 +150,9 @@ const Case kCases[] = {
                              R7 + "FishLock/Column4/Down", R7 + "FishLock/Column4/Turn", R7 + "FishLock/Column5/Up",
                              "wait", R7 + "CabinetPanel/TakeHammer"},
      {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", false}},
-     {{kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
+     {{kIntoSecondRing + Steps{kRightK, kRightK},
+       {{R7 + "Wall/CabinetTopOpen", true}, {R7 + "Wall/CabinetBottomOpen", false}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
        {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", false}}}}},
     {"room 7: the direction sheet taken from the three-digit lock's compartment",
      {FIRST_RING_DONE, {"AngoSave", 1}, {"HummerSave", 2}, {"Earring2Save", 1}},

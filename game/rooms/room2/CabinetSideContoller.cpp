@@ -10,6 +10,7 @@ void CabinetSideContoller::OnStart()
     sideImage->SetSprite(outDriver);
     click->Hide();
     wallSideOpen->Show();
+    cabinetSideOpen->Show();
 }
 
 void CabinetSideContoller::Click()
@@ -20,6 +21,7 @@ void CabinetSideContoller::Click()
     sideImage->SetSprite(outDriver);
     click->Hide();
     wallSideOpen->Show();
+    cabinetSideOpen->Show();
     itemController->UseDriver();
 }
 
@@ -33,5 +35,6 @@ void CabinetSideContoller::Describe(engine::Schema<CabinetSideContoller>& s)
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
     s.field("wallSideOpen", &C::wallSideOpen);
+    s.field("cabinetSideOpen", &C::cabinetSideOpen);
     s.op("Click", &C::Click);
 }

@@ -49,6 +49,7 @@ void LockerRoom6Controller::Call()
 {
     room3Change->OnClickBack();
     boxImage->SetSprite(getItem);
+    wallLockerOpen->Show();
     goPW->Hide();
     getItemButton->Show();
     sEController->OpenDoor();
@@ -84,6 +85,7 @@ void LockerRoom6Controller::GetItem()
 void LockerRoom6Controller::ShowEmptied()
 {
     pwImage->SetSprite(openBox);
+    wallLockerOpen->Show();
     pwG1->Hide();
     pwG2->Hide();
     pwG3->Hide();
@@ -123,6 +125,7 @@ void LockerRoom6Controller::Describe(engine::Schema<LockerRoom6Controller>& s)
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{6, 0, 2});
+    s.field("wallLockerOpen", &C::wallLockerOpen);
     s.op("Click1", &C::Click1);
     s.op("Click2", &C::Click2);
     s.op("Click3", &C::Click3);

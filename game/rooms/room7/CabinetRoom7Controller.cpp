@@ -16,6 +16,7 @@ void CabinetRoom7Controller::ShowTopOpen()
 {
     topImage->SetSprite(openTop);
     topEmptied->Show();
+    wallTopOpen->Show();
     for (engine::Object* control : {top1, top2, top3, top4, top5, top6}) control->Hide();
 }
 
@@ -23,6 +24,7 @@ void CabinetRoom7Controller::ShowBottomOpen()
 {
     bottomImage->SetSprite(openBottom);
     bottomEmptied->Show();
+    wallBottomOpen->Show();
     for (engine::Object* dial : {pw1, pw2, pw3}) dial->Hide();
 }
 
@@ -47,6 +49,7 @@ void CabinetRoom7Controller::ClearTop()
 {
     room7Change->OnClickBack();
     cabinetImage->SetSprite(getTopSprite);
+    wallTopOpen->Show();
     Offer(getTop);
 }
 
@@ -65,6 +68,7 @@ void CabinetRoom7Controller::ClearBottom()
 {
     room7Change->OnClickBack();
     cabinetImage->SetSprite(getBottomSprite);
+    wallBottomOpen->Show();
     Offer(getBottom);
 }
 
@@ -108,6 +112,8 @@ void CabinetRoom7Controller::Describe(engine::Schema<CabinetRoom7Controller>& s)
     s.field("saveController", &C::saveController);
     s.field("topEmptied", &C::topEmptied);
     s.field("bottomEmptied", &C::bottomEmptied);
+    s.field("wallTopOpen", &C::wallTopOpen);
+    s.field("wallBottomOpen", &C::wallBottomOpen);
     s.op("ClearTop", &C::ClearTop);
     s.op("GetTop", &C::GetTop);
     s.op("ClearBottom", &C::ClearBottom);

@@ -53,4 +53,8 @@ private:
     // once its item is taken, over whichever picture the close-up shows.
     engine::Object* topEmptied = nullptr;
     engine::Object* bottomEmptied = nullptr;
+    // The cabinet on room 7's wall, a compartment open from the moment it
+    // opens.
+    engine::Object* wallTopOpen = nullptr;
+    engine::Object* wallBottomOpen = nullptr;
 };
