@@ -167,8 +167,18 @@ const Case kCases[] = {
      kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
          Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box",
                R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
-     {{R9 + "Wall/BoxOpen", true}},
-     {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}}}},
+     {{R9 + "Wall/BoxOpen", true}, {R9 + "BoxPanel/Unlocked", false}},
+     {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
+      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}}}},
+    // Solving is not saved: after a restart the box is locked again.
+    {"room 9: the statues solved, the box not yet opened",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
+      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}},
+     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box"},
+     {{R9 + "BoxPanel/Unlocked", true}},
+     {{kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}},
+      {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}}}},
     // Room 8's fish can take the knife before the rope does; the rope stays.
     {"room 1: the knife spent on the fish, the rope never cut",
      {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 3}, {"IsGet", 1},

@@ -83,6 +83,7 @@ void CatRoll::Clear()
 {
     StatuesDone();
     getButton->Show();
+    boxUnlocked->Show();
     Invoke(&CatRoll::Lock1, 1.0, cat1);
     tresureFlag = 1;
 }
@@ -104,6 +105,7 @@ void CatRoll::GetItem()
     case 1:
         tresureBoxImage->SetSprite(getSprite);
         wallBoxOpen->Show();
+        boxUnlocked->Hide();
         tresureFlag = 2;
         break;
     case 2:
@@ -147,6 +149,7 @@ void CatRoll::Describe(engine::Schema<CatRoll>& s)
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{4, 0, 3});
     s.field("wallBoxOpen", &C::wallBoxOpen);
+    s.field("boxUnlocked", &C::boxUnlocked);
     s.op("OnCat", &C::OnCat);
     s.op("CatRoll1", &C::CatRoll1);
     s.op("CatRoll2", &C::CatRoll2);

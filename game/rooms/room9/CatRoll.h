@@ -80,4 +80,7 @@ private:
     void StatuesDone();
     // The box on room 9's wall, its lid up from the first tap on the box.
     engine::Object* wallBoxOpen = nullptr;
+    // The box's close-up between the statues' unlock and the lid going up:
+    // unlocked, its hasp up, over the shut picture.
+    engine::Object* boxUnlocked = nullptr;
 };
