@@ -19,6 +19,7 @@ using Steps = std::vector<std::string>;
 struct Seen {
     std::string path;
     bool shown;  // a layer or tap area that must be on screen, or off it
+    std::string picture = {};  // if given, the picture the image at path shows
 };
 
 struct Stop {
@@ -85,7 +86,9 @@ const Case kCases[] = {
      {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}},
      {{{kRight}, {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}}},
       {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/BottomOpen", true}, {R2 + "CabinetPanel/TopOpen", false}}},
-      {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"}, {{R2 + "BottomLock/Bar1", false}}}}},
+      {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"},
+       {{R2 + "BottomLock/Bar1", false},
+        {R2 + "BottomLock/Picture", true, "pictures/room2/bottom_lock.svg+pictures/room2/bottom_lock_door_open.svg"}}}}},
     {"room 2: the picture hint sheet taken from the top compartment",
      {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"LighterSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
      Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"} + Turns(R2 + "TopLock/Wheel", {5, 3, 6, 2}) +
@@ -108,7 +111,9 @@ const Case kCases[] = {
          Steps{"wait", R3 + "BoxPanel/Key", "wall 3"},
      {{R3 + "Wall/BoxOpen", true}},
      {{{kRight, kRight}, {{R3 + "Wall/BoxOpen", true}}},
-      {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"}, {{R2 + "TopLock/Wheel1", true}}},
+      {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"},
+       {{R2 + "TopLock/Wheel1", true},
+        {R2 + "TopLock/Picture", true, "pictures/room2/top_lock.svg+pictures/room2/top_lock_door.svg"}}},
       {{kRight}, {{R2 + "Wall/TopOpen", false}}}}},
     {"room 3: the blue key in the door, then the red one",
      {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"IsCut", 1},
@@ -118,13 +123,20 @@ const Case kCases[] = {
          Steps{R3 + "RedKeyhole/Keyhole", "wall 3"},
      {{R3 + "Wall/RedKey", true}, {R3 + "Wall/BlueKey", true}},
      {{{kRight, kRight}, {{R3 + "Wall/RedKey", true}, {R3 + "Wall/BlueKey", true}, {R3 + "Wall/BoxOpen", true}}},
-      {{kRight, kRight, R3 + "Wall/Door"}, {{R3 + "DoorPanel/Open", true}}}}},
+      {{kRight, kRight, R3 + "Wall/Door"},
+       {{R3 + "DoorPanel/Open", true},
+        {R3 + "DoorPanel/Picture", true,
+         "pictures/room3/door_close.svg+pictures/room3/door_close_shut.svg+pictures/room3/door_close_key_red.svg+"
+         "pictures/room3/door_close_key_blue.svg"}}}}},
     {"room 4: the IC card in the reader",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"ICcardSave", 1}},
      Steps{kLeft, R4 + "Wall/Cabinet", R4 + "CabinetPanel/CardReader"} + Slot(4) +
          Steps{R4 + "CardReaderPanel/Reader", "wall 4"},
      {{R4 + "Wall/ReaderOpen", true}},
-     {{{kLeft}, {{R4 + "Wall/ReaderOpen", true}}}, {{kLeft, R4 + "Wall/Cabinet"}, {{R4 + "CabinetPanel/ReaderOpen", true}}}}},
+     {{{kLeft}, {{R4 + "Wall/ReaderOpen", true}}},
+      {{kLeft, R4 + "Wall/Cabinet"}, {{R4 + "CabinetPanel/ReaderOpen", true}}},
+      {{kLeft, R4 + "Wall/Cabinet", R4 + "CabinetPanel/CardReader"},
+       {{R4 + "CardReaderPanel/Picture", true, "pictures/room4/card_reader_open.svg"}}}}},
     {"room 5: one earring hung on the bust",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"Earring2Save", 1}},
      kIntoSecondRing + Steps{R5 + "Wall/Bust", R5 + "BustPanel/GoLeft"} + Slot(2) + Steps{R5 + "LeftEar/Ear", "wall 5"},
@@ -135,14 +147,18 @@ const Case kCases[] = {
      kIntoSecondRing + Steps{R5 + "Wall/Locker", R5 + "LockerPanel/GoLock"} + Turns(R5 + "LockPanel/Wheel", {4, 2, 5, 3}) +
          Steps{"wait", R5 + "LockerPanel/Card", "wall 5"},
      {{R5 + "Wall/LockerOpen", true}},
-     {{kIntoSecondRing, {{R5 + "Wall/LockerOpen", true}}}}},
+     {{kIntoSecondRing, {{R5 + "Wall/LockerOpen", true}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Locker"},
+       {{R5 + "LockerPanel/Picture", true, "pictures/room5/locker_close.svg+pictures/room5/locker_close_open.svg"}}}}},
     {"room 6: the cat statue taken from the locker",
      {FIRST_RING_DONE, {"EmojiSave", 1}, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2},
       {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
      kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker", R6 + "LockerPanel/GoLock"} +
          Turns(R6 + "LockPanel/Wheel", {1, 2, 3, 2, 1, 2}) + Steps{"wait", R6 + "LockerPanel/Statue", "wall 6"},
      {{R6 + "Wall/LockerOpen", true}},
-     {{kIntoSecondRing + Steps{kRightK}, {{R6 + "Wall/LockerOpen", true}}}}},
+     {{kIntoSecondRing + Steps{kRightK}, {{R6 + "Wall/LockerOpen", true}}},
+      {kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker"},
+       {{R6 + "LockerPanel/Picture", true, "pictures/room6/locker_close.svg+pictures/room6/locker_close_open.svg"}}}}},
     {"room 7: the hammer taken from the fish lock's compartment",
      {FIRST_RING_DONE, {"AngoSave", 1}},
      kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Top", R7 + "FishLock/Column1/Up",
@@ -153,7 +169,10 @@ const Case kCases[] = {
      {{kIntoSecondRing + Steps{kRightK, kRightK},
        {{R7 + "Wall/CabinetTopOpen", true}, {R7 + "Wall/CabinetBottomOpen", false}}},
       {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
-       {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", false}}}}},
+       {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", false}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Top"},
+       {{R7 + "FishLock/Picture", true, "pictures/room7/lock_close.svg+pictures/room7/lock_close_open.svg"},
+        {R7 + "FishLock/Column1/Up", false}}}}},
     {"room 7: the direction sheet taken from the three-digit lock's compartment",
      {FIRST_RING_DONE, {"AngoSave", 1}, {"HummerSave", 2}, {"Earring2Save", 1}},
      kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Bottom"} +
@@ -169,7 +188,9 @@ const Case kCases[] = {
                R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
      {{R9 + "Wall/BoxOpen", true}, {R9 + "BoxPanel/Unlocked", false}},
      {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
-      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}}}},
+      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"},
+       {{R9 + "BoxPanel/Unlocked", false},
+        {R9 + "BoxPanel/Picture", true, "pictures/room9/box_close.svg+pictures/room9/box_close_open.svg"}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
@@ -207,7 +228,10 @@ public:
     }
     void See(const std::vector<Seen>& looks)
     {
-        for (const Seen& l : looks) EXPECT_EQ(Shown(l.path), l.shown) << l.path;
+        for (const Seen& l : looks) {
+            EXPECT_EQ(Shown(l.path), l.shown) << l.path;
+            if (!l.picture.empty()) EXPECT_EQ(GameTest::Look(l.path), l.picture) << l.path;
+        }
     }
 };
 
