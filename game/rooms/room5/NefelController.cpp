@@ -40,8 +40,9 @@ void NefelController::OnStart()
 // two acted last the wall shows the water and the earrings as they are.
 void NefelController::OnFrame() { ShowWall(); }
 
-// The wall's bust wears its earrings only once both hang: the wall has no
-// one-earring picture, and two earrings on one filled ear would be untrue.
+// Each hung earring is a layer of its own over the wall, so one earring
+// shows as soon as it hangs; the wall's own picture takes both once both
+// hang (drawn twice then, in the same place).
 void NefelController::ShowWall()
 {
     if (intLeft > 0) wallLeftEarring->Show();
