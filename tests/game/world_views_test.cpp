@@ -230,7 +230,9 @@ public:
     {
         for (const Seen& l : looks) {
             EXPECT_EQ(Shown(l.path), l.shown) << l.path;
-            if (!l.picture.empty()) EXPECT_EQ(GameTest::Look(l.path), l.picture) << l.path;
+            if (!l.picture.empty()) {
+                EXPECT_EQ(GameTest::Look(l.path), l.picture) << l.path;
+            }
         }
     }
 };
