@@ -83,6 +83,11 @@ TEST_F(DrawingTest, OpaqueShortCutsShowWhatABlendedDrawingWould)
             { "name": "Dot", "rect": [0, 0, 10, 10], "image": { "color": "#00FF00" } },
             { "name": "Veil", "rect": [340, 760, 400, 400], "rotation": 30, "image": { "color": "#FF000080" } })",
          purple, blue},
+        // A bar shrunk to nothing (a lock's empty slot) leaves no speck.
+        {"a fill scaled to nothing draws nothing",
+         R"({ "name": "Wall", "image": { "sprite": "wall.svg" } },
+            { "name": "Bar", "rect": [500, 900, 80, 120], "scale": [0, 0], "image": { "color": "#00FF00" } })",
+         blue, blue},
         {"a see-through fill over the wall is blended",
          R"({ "name": "Wall", "image": { "sprite": "wall.svg" } }, { "name": "Veil", "image": { "color": "#FF000080" } })",
          purple, purple},

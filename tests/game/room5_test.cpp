@@ -112,12 +112,13 @@ TEST_F(Room5Test, TheLockerOpensOnlyOnThePyramidsTiers)
     const Case cases[] = {
         {"the tiers 4, 2, 5, 3", {4, 2, 5, 3}, true, {"sunrise", "church", "palace", "opera"}},
         {"a full turn more on wheels 1 and 2", {10, 8, 5, 3}, true, {"sunrise", "church", "palace", "opera"}},
-        {"untouched", {0, 0, 0, 0}, false, {"statue", "statue", "statue", "statue"}},
+        {"untouched: empty faces, nothing yet to count", {0, 0, 0, 0}, false, {"blank", "blank", "blank", "blank"}},
+        {"a full turn ends on the statue", {6, 6, 6, 6}, false, {"statue", "statue", "statue", "statue"}},
+        // Counting the untouched face as the first picture.
+        {"the empty face counted", {3, 1, 4, 2}, false, {"opera", "desert", "sunrise", "church"}},
         {"the last wheel one short", {4, 2, 5, 2}, false, {"sunrise", "church", "palace", "church"}},
         {"the first wheel one over", {5, 2, 5, 3}, false, {"palace", "church", "palace", "opera"}},
         {"the tiers read right to left", {3, 5, 2, 4}, false, {"opera", "palace", "church", "sunrise"}},
-        // The pictures the tiers name, read as positions: every counter one short.
-        {"the pictures' positions", {3, 1, 4, 2}, false, {"opera", "desert", "sunrise", "church"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +243,7 @@ TEST_F(Room5Test, AnEndBeforeTheTakeFindsTheLockerLockedAgain)
     EXPECT_FALSE(Shown(P5("LockerPanel/Card")));
     Tap(P5("LockerPanel/GoLock"));
     EXPECT_EQ(Look(P5("LockPanel/Picture")), kLockShut);
-    EXPECT_EQ(Look(P5("LockPanel/Wheel1/Picture")), kWheels + "statue.svg");
+    EXPECT_EQ(Look(P5("LockPanel/Wheel1/Picture")), kWheels + "blank.svg");
     Turn({4, 2, 5, 3});
     Seconds(0.35);
     Tap(P5("LockerPanel/Card"));

@@ -66,6 +66,9 @@ const Stretch kStretches[] = {
       {"Earring2Save", 1}},
      "18-room5-again.png",
      5},
+    // The first ring guessed out of the hints' order, then the knife spent
+    // on the fish before the rope: every view shows what was and was not done.
+    {"OutOfOrderFromANewGame", {"out_of_order.play"}, {}, "05-rope-whole.png", 8},
     // The whole game, every stage in the order the hints lead, out through
     // room 1's exit door to the ending.
     {"NewGameToTheEnding", {"walkthrough.play"}, {}, "90-ending.png", 25},

@@ -470,6 +470,8 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
         Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
         SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        // SDL fills at least one pixel: a fill scaled to nothing would leave a speck.
+        if (rect.w <= 0 || rect.h <= 0) return;
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r, &rect);

@@ -17,7 +17,9 @@ void Room1Change::OnStart()
     doorPanel4->Hide();
     doorPW->Hide();
     if (saveController->flagbiocularsSave > 0) GetBio();
-    if (saveController->flagknifeSave > 1) {
+    // The rope is cut only if the knife went into it: the knife can be spent
+    // on room 8's fish first, and that leaves the rope whole.
+    if (isCut == 1) {
         CabinetController& c = *cabinetController;
         c.cabinetImage->SetSprite(c.noLoap);
         c.clickButton->Hide();

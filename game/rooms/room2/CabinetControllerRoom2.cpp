@@ -18,12 +18,16 @@ void CabinetControllerRoom2::OnStart()
 void CabinetControllerRoom2::ShowBottomOpen()
 {
     cabinetPWPanel->SetSprite(openBottom);
+    wallBottomOpen->Show();
+    cabinetBottomOpen->Show();
     for (engine::Object* bar : {pw1, pw2, pw3, pw4, pw5, pw6, pw7}) bar->Hide();
 }
 
 void CabinetControllerRoom2::ShowTopOpen()
 {
     topImage->SetSprite(openTop);
+    wallTopOpen->Show();
+    cabinetTopOpen->Show();
     for (engine::Object* wheel : {top1, top2, top3, top4}) wheel->Hide();
 }
 
@@ -51,6 +55,7 @@ void CabinetControllerRoom2::CallBottom()
 {
     room2Change->OnClickBack();
     cabinetImage->SetSprite(getSprite);
+    wallBottomOpen->Show();
     Busy();
     getItem->Show();
     sEController->OpenDoor();
@@ -72,6 +77,7 @@ void CabinetControllerRoom2::ClearTopPW()
 {
     room2Change->OnClickBack();
     cabinetImage->SetSprite(getTopSprite);
+    wallTopOpen->Show();
     Busy();
     getTop->Show();
     sEController->OpenDoor();
@@ -125,6 +131,10 @@ void CabinetControllerRoom2::Describe(engine::Schema<CabinetControllerRoom2>& s)
     s.field("sEController", &C::sEController);
     s.field("room2Change", &C::room2Change);
     s.field("saveController", &C::saveController);
+    s.field("wallTopOpen", &C::wallTopOpen);
+    s.field("wallBottomOpen", &C::wallBottomOpen);
+    s.field("cabinetTopOpen", &C::cabinetTopOpen);
+    s.field("cabinetBottomOpen", &C::cabinetBottomOpen);
     s.op("CallBottom", &C::CallBottom);
     s.op("GetItem", &C::GetItem);
     s.op("ClearTopPW", &C::ClearTopPW);

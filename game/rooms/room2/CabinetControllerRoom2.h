@@ -57,4 +57,13 @@ private:
     void ShowTopOpen();
     void Resting();
     void Busy();
+
+    // The cabinet on room 2's wall: a compartment stands open there from the
+    // moment it opens (layers over the wall picture, which the stump's burn
+    // replaces).
+    engine::Object* wallTopOpen = nullptr;
+    engine::Object* wallBottomOpen = nullptr;
+    // The same on the cabinet's close-up, over whichever picture it shows.
+    engine::Object* cabinetTopOpen = nullptr;
+    engine::Object* cabinetBottomOpen = nullptr;
 };

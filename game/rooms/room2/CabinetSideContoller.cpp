@@ -9,6 +9,8 @@ void CabinetSideContoller::OnStart()
     if (saveController->flagdriverSave != 2) return;
     sideImage->SetSprite(outDriver);
     click->Hide();
+    wallSideOpen->Show();
+    cabinetSideOpen->Show();
 }
 
 void CabinetSideContoller::Click()
@@ -18,6 +20,8 @@ void CabinetSideContoller::Click()
     sEController->Clear();
     sideImage->SetSprite(outDriver);
     click->Hide();
+    wallSideOpen->Show();
+    cabinetSideOpen->Show();
     itemController->UseDriver();
 }
 
@@ -30,5 +34,7 @@ void CabinetSideContoller::Describe(engine::Schema<CabinetSideContoller>& s)
     s.field("itemController", &C::itemController);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallSideOpen", &C::wallSideOpen);
+    s.field("cabinetSideOpen", &C::cabinetSideOpen);
     s.op("Click", &C::Click);
 }

@@ -22,4 +22,10 @@ public:
     void OnStart() override;
 
     static void Describe(engine::Schema<CabinetSideContoller>& s);
+
+private:
+    // The side panel on room 2's wall and on the cabinet's close-up, shown
+    // off once the screws are out.
+    engine::Object* wallSideOpen = nullptr;
+    engine::Object* cabinetSideOpen = nullptr;
 };

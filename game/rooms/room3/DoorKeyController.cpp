@@ -12,12 +12,14 @@ void DoorKeyController::OnStart()
         redImage->SetSprite(redOn);
         redFlag = true;
         redButton->Hide();
+        wallRedKey->Show();
         doorImage->SetSprite(doorRed);
     }
     if (saveController->flagkeyBlueSave == 2) {
         blueImage->SetSprite(blueOn);
         blueFlag = true;
         blueBotton->Hide();
+        wallBlueKey->Show();
         doorImage->SetSprite(doorBlue);
     }
     if (redFlag && blueFlag) BothKeysIn();
@@ -38,6 +40,7 @@ void DoorKeyController::ClickRed()
     redImage->SetSprite(redOn);
     redFlag = true;
     redButton->Hide();
+    wallRedKey->Show();
     itemController->UseKeyRed();
     itemController->UseItem3();
     if (blueFlag) {
@@ -57,6 +60,7 @@ void DoorKeyController::ClickBlue()
     blueImage->SetSprite(blueOn);
     blueFlag = true;
     blueBotton->Hide();
+    wallBlueKey->Show();
     itemController->UseItem2();
     itemController->UseKeyBlue();
     if (redFlag) {
@@ -110,6 +114,8 @@ void DoorKeyController::Describe(engine::Schema<DoorKeyController>& s)
     s.field("room3Change", &C::room3Change);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallRedKey", &C::wallRedKey);
+    s.field("wallBlueKey", &C::wallBlueKey);
     s.op("ClickRed", &C::ClickRed);
     s.op("ClickBlue", &C::ClickBlue);
     s.op("Open", &C::Open);

@@ -50,4 +50,7 @@ public:
 
 private:
     void BothKeysIn();
+    // The keys as room 3's wall shows them in the door.
+    engine::Object* wallRedKey = nullptr;
+    engine::Object* wallBlueKey = nullptr;
 };

@@ -42,6 +42,7 @@ void WoodBoxPWController::Call()
 {
     room3Change->OnClickBack();
     boxImage->SetSprite(getItem);
+    wallBoxOpen->Show();
     goPW->Hide();
     getItemButton->Show();
     sEController->OpenDoor();
@@ -50,14 +51,20 @@ void WoodBoxPWController::Call()
 // The scene binds the item bar's GetKeyRed to the same tap. The sheet's use
 // and the key's take are one save: a restart finds either the box locked
 // with the sheet in hand, or the key taken.
+//
+// A box opened by a guess, before the sheet was ever found, uses up nothing:
+// the sheet is still to be found in room 2's top compartment, whose lock
+// shows open only once the sheet has been taken from it.
 void WoodBoxPWController::GetItem()
 {
-    saveController->UseEmoji();
+    const bool sheetHeld = saveController->flagemojiHintSave == 1;
+    if (sheetHeld) saveController->UseEmoji();
     saveController->GetKeyRed();
     boxImage->SetSprite(gotItem);
     goPW->Show();
     getItemButton->Hide();
     ShowEmptied();
+    if (!sheetHeld) return;
     itemController->UseItem4();
     itemController->UseEmojiHint();
 }
@@ -65,6 +72,7 @@ void WoodBoxPWController::GetItem()
 void WoodBoxPWController::ShowEmptied()
 {
     pwImage->SetSprite(openBox);
+    wallBoxOpen->Show();
     pwG1->Hide();
     pwG2->Hide();
     pwG3->Hide();
@@ -102,6 +110,7 @@ void WoodBoxPWController::Describe(engine::Schema<WoodBoxPWController>& s)
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{4, 0, 6});
+    s.field("wallBoxOpen", &C::wallBoxOpen);
     s.op("Click1", &C::Click1);
     s.op("Click2", &C::Click2);
     s.op("Click3", &C::Click3);

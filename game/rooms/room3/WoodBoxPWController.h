@@ -73,4 +73,6 @@ public:
 
 private:
     void ShowEmptied();
+    // The box on room 3's wall, shown open from the moment it opens.
+    engine::Object* wallBoxOpen = nullptr;
 };

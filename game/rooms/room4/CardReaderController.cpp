@@ -12,6 +12,8 @@ void CardReaderController::OnStart()
     if (saveController->flagICcardSave != 2) return;
     flagInt = true;
     cardReader->SetSprite(openCabinet);
+    wallReaderOpen->Show();
+    cabinetReaderOpen->Show();
 }
 
 void CardReaderController::Click()
@@ -25,6 +27,8 @@ void CardReaderController::Click()
     saveController->UseICcard();
     itemController->UseICcard();
     cardReader->SetSprite(openCabinet);
+    wallReaderOpen->Show();
+    cabinetReaderOpen->Show();
     sEController->OpenDoor();
     flagInt = true;
 }
@@ -40,6 +44,8 @@ void CardReaderController::Describe(engine::Schema<CardReaderController>& s)
     s.field("expandSfi", &C::expandSfi);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallReaderOpen", &C::wallReaderOpen);
+    s.field("cabinetReaderOpen", &C::cabinetReaderOpen);
     s.op("Click", &C::Click);
     s.op("Back", &C::Back);
 }

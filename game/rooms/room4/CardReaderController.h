@@ -28,4 +28,9 @@ public:
     void OnStart() override;
 
     static void Describe(engine::Schema<CardReaderController>& s);
+
+private:
+    // The same reader on room 4's wall and on the cabinet's close-up.
+    engine::Object* wallReaderOpen = nullptr;
+    engine::Object* cabinetReaderOpen = nullptr;
 };

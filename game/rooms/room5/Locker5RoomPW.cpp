@@ -40,6 +40,7 @@ void Locker5RoomPW::Call()
 {
     room5Changes->OnClickBack();
     lockerImage->SetSprite(getSprite);
+    wallLockerOpen->Show();
     goPW->Hide();
     getButton->Show();
 }
@@ -58,6 +59,7 @@ void Locker5RoomPW::GetItem()
 void Locker5RoomPW::ShowEmptied()
 {
     pWPanel->SetSprite(openSprite);
+    wallLockerOpen->Show();
     pw1G->Hide();
     pw2G->Hide();
     pw3G->Hide();
@@ -92,6 +94,7 @@ void Locker5RoomPW::Describe(engine::Schema<Locker5RoomPW>& s)
     s.field("room5Changes", &C::room5Changes);
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{4, 0, 5});
+    s.field("wallLockerOpen", &C::wallLockerOpen);
     s.op("Click1", &C::Click1);
     s.op("Click2", &C::Click2);
     s.op("Click3", &C::Click3);

@@ -40,10 +40,13 @@ void NefelController::OnStart()
 // two acted last the wall shows the water and the earrings as they are.
 void NefelController::OnFrame() { ShowWall(); }
 
-// The wall's bust wears its earrings only once both hang: the wall has no
-// one-earring picture, and two earrings on one filled ear would be untrue.
+// Each hung earring is a layer of its own over the wall, so one earring
+// shows as soon as it hangs; the wall's own picture takes both once both
+// hang (drawn twice then, in the same place).
 void NefelController::ShowWall()
 {
+    if (intLeft > 0) wallLeftEarring->Show();
+    if (intRight > 0) wallRightEarring->Show();
     const bool drained = leverController->leverOnOff;
     const engine::Sprite& wall = intLeft == 1 && intRight == 1
                                      ? (drained ? roomTwoNoWater : roomTwo)
@@ -132,6 +135,8 @@ void NefelController::Describe(engine::Schema<NefelController>& s)
     s.field("leverController", &C::leverController);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("wallLeftEarring", &C::wallLeftEarring);
+    s.field("wallRightEarring", &C::wallRightEarring);
     s.op("CLickLeft", &C::CLickLeft);
     s.op("CLickRight", &C::CLickRight);
     s.op("GetItem", &C::GetItem);

@@ -53,4 +53,8 @@ private:
               const engine::Sprite& bustOn, engine::Object* earClick);
     void OfferPaper();
     void ShowWall();
+    // Each earring on the wall's bust from the moment it hangs, whatever
+    // picture of the water the wall shows beneath.
+    engine::Object* wallLeftEarring = nullptr;
+    engine::Object* wallRightEarring = nullptr;
 };

@@ -49,6 +49,7 @@ void LockerRoom6Controller::Call()
 {
     room3Change->OnClickBack();
     boxImage->SetSprite(getItem);
+    wallLockerOpen->Show();
     goPW->Hide();
     getItemButton->Show();
     sEController->OpenDoor();
@@ -69,7 +70,9 @@ void LockerRoom6Controller::GetItem()
         store.Flush();
     }
     bool sheetShown = itemController->flagemojiHint;
-    saveController->UseEmoji();
+    // A sheet never found stays to be found: used up here, room 2's top lock
+    // would come back open and empty after a restart.
+    if (saveController->flagemojiHintSave == 1) saveController->UseEmoji();
     saveController->GetCatStature();
     boxImage->SetSprite(gotItem);
     goPW->Show();
@@ -82,6 +85,7 @@ void LockerRoom6Controller::GetItem()
 void LockerRoom6Controller::ShowEmptied()
 {
     pwImage->SetSprite(openBox);
+    wallLockerOpen->Show();
     pwG1->Hide();
     pwG2->Hide();
     pwG3->Hide();
@@ -121,6 +125,7 @@ void LockerRoom6Controller::Describe(engine::Schema<LockerRoom6Controller>& s)
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{6, 0, 2});
+    s.field("wallLockerOpen", &C::wallLockerOpen);
     s.op("Click1", &C::Click1);
     s.op("Click2", &C::Click2);
     s.op("Click3", &C::Click3);

@@ -79,4 +79,6 @@ public:
 
 private:
     void ShowEmptied();
+    // The locker on the room's wall, shown open from the moment it opens.
+    engine::Object* wallLockerOpen = nullptr;
 };

@@ -15,12 +15,16 @@ void CabinetRoom7Controller::OnStart()
 void CabinetRoom7Controller::ShowTopOpen()
 {
     topImage->SetSprite(openTop);
+    topEmptied->Show();
+    wallTopOpen->Show();
     for (engine::Object* control : {top1, top2, top3, top4, top5, top6}) control->Hide();
 }
 
 void CabinetRoom7Controller::ShowBottomOpen()
 {
     bottomImage->SetSprite(openBottom);
+    bottomEmptied->Show();
+    wallBottomOpen->Show();
     for (engine::Object* dial : {pw1, pw2, pw3}) dial->Hide();
 }
 
@@ -45,6 +49,7 @@ void CabinetRoom7Controller::ClearTop()
 {
     room7Change->OnClickBack();
     cabinetImage->SetSprite(getTopSprite);
+    wallTopOpen->Show();
     Offer(getTop);
 }
 
@@ -63,6 +68,7 @@ void CabinetRoom7Controller::ClearBottom()
 {
     room7Change->OnClickBack();
     cabinetImage->SetSprite(getBottomSprite);
+    wallBottomOpen->Show();
     Offer(getBottom);
 }
 
@@ -104,6 +110,10 @@ void CabinetRoom7Controller::Describe(engine::Schema<CabinetRoom7Controller>& s)
     s.field("room7Change", &C::room7Change);
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
+    s.field("topEmptied", &C::topEmptied);
+    s.field("bottomEmptied", &C::bottomEmptied);
+    s.field("wallTopOpen", &C::wallTopOpen);
+    s.field("wallBottomOpen", &C::wallBottomOpen);
     s.op("ClearTop", &C::ClearTop);
     s.op("GetTop", &C::GetTop);
     s.op("ClearBottom", &C::ClearBottom);

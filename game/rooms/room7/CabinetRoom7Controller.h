@@ -49,4 +49,12 @@ private:
     void ShowBottomOpen();
     void Offer(engine::Object* take);
     void Emptied(engine::Object* take);
+    // Each compartment on the cabinet's close-up, standing open and empty
+    // once its item is taken, over whichever picture the close-up shows.
+    engine::Object* topEmptied = nullptr;
+    engine::Object* bottomEmptied = nullptr;
+    // The cabinet on room 7's wall, a compartment open from the moment it
+    // opens.
+    engine::Object* wallTopOpen = nullptr;
+    engine::Object* wallBottomOpen = nullptr;
 };

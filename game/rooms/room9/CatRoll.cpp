@@ -20,6 +20,7 @@ void CatRoll::OnStart()
         StatuesDone();
         tresureFlag = 3;
         tresureBoxImage->SetSprite(gotSprite);
+        wallBoxOpen->Show();
         engine::Object* statues[] = {cat1, cat2, cat3, cat4};
         int32_t* indices[] = {&index1, &index2, &index3, &index4};
         for (size_t i = 0; i < 4; ++i) {
@@ -82,6 +83,7 @@ void CatRoll::Clear()
 {
     StatuesDone();
     getButton->Show();
+    boxUnlocked->Show();
     Invoke(&CatRoll::Lock1, 1.0, cat1);
     tresureFlag = 1;
 }
@@ -102,6 +104,8 @@ void CatRoll::GetItem()
     switch (tresureFlag) {
     case 1:
         tresureBoxImage->SetSprite(getSprite);
+        wallBoxOpen->Show();
+        boxUnlocked->Hide();
         tresureFlag = 2;
         break;
     case 2:
@@ -144,6 +148,8 @@ void CatRoll::Describe(engine::Schema<CatRoll>& s)
     s.field("sEController", &C::sEController);
     s.field("saveController", &C::saveController);
     s.field("target", &C::target, engine::ListRule{4, 0, 3});
+    s.field("wallBoxOpen", &C::wallBoxOpen);
+    s.field("boxUnlocked", &C::boxUnlocked);
     s.op("OnCat", &C::OnCat);
     s.op("CatRoll1", &C::CatRoll1);
     s.op("CatRoll2", &C::CatRoll2);

@@ -78,4 +78,9 @@ public:
 private:
     void Turn(engine::Object* statue, int32_t& index);
     void StatuesDone();
+    // The box on room 9's wall, its lid up from the first tap on the box.
+    engine::Object* wallBoxOpen = nullptr;
+    // The box's close-up between the statues' unlock and the lid going up:
+    // unlocked, its hasp up, over the shut picture.
+    engine::Object* boxUnlocked = nullptr;
 };
