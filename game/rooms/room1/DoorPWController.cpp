@@ -1,8 +1,21 @@
 #include "rooms/room1/DoorPWController.h"
 
 #include "engine/log.h"
+#include "inventory/ItemController.h"
 #include "shell/FadeController.h"
 #include "shell/SaveController.h"
+
+// The opening itself is saved only as the two sheets used up: with both
+// used, the door stands open and the way out is offered, as the fader left
+// it, and the lock is done with.
+void DoorPWController::OnStart()
+{
+    if (saveController->flagcrossArrowSave < 2 || saveController->flagcrossPaperSave < 2) return;
+    flag = true;
+    fadeController->doorImage->SetSprite(fadeController->openDoor);
+    fadeController->goPW->Hide();
+    fadeController->goClear->Show();
+}
 
 void DoorPWController::OnFrame()
 {
@@ -36,10 +49,13 @@ void DoorPWController::BlackReturn() { BlackBack->Show(); }
 
 void DoorPWController::Reset() { answer.clear(); }
 
+// The sheets leave the bar with their use, as a restart would find it.
 void DoorPWController::Clear()
 {
     saveController->UseCrossArrow();
     saveController->UseCrossPaper();
+    itemController->UseCrossArrow();
+    itemController->UseCrossPaper();
     fadeController->Call();
 }
 
@@ -53,6 +69,7 @@ void DoorPWController::Describe(engine::Schema<DoorPWController>& s)
     s.field("answer", &C::answer);
     s.field("fadeController", &C::fadeController);
     s.field("saveController", &C::saveController);
+    s.field("itemController", &C::itemController);
     s.field("target", &C::target, engine::TextRule{11, "WB"});
     s.op("WhiteClick", &C::WhiteClick);
     s.op("WhiteReturn", &C::WhiteReturn);
