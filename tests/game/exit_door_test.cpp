@@ -58,6 +58,44 @@ TEST_F(ExitDoorTest, AWrongPressSpoilsTheSequenceUntilStartingOver)
     EXPECT_EQ(store->GetInt("CrossArrowSave"), 2);
 }
 
+TEST_F(ExitDoorTest, ThePressWindowShowsEachPressAndAWrongFullRow)
+{
+    // What the eleven places show: '.' none yet, 'W' or 'B' the press.
+    auto window = [&] {
+        std::string places;
+        for (int i = 1; i <= 11; ++i) {
+            const std::string look = Look("Play/Rooms/Room1/DoorLock/Presses/Lamp" + std::to_string(i));
+            places += look.ends_with("lamp_white.svg") ? 'W' : look.ends_with("lamp_black.svg") ? 'B' : '.';
+        }
+        return places;
+    };
+    struct Case {
+        const char* what;
+        const char* presses;
+        const char* shows;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"untouched", "", "...........", false},
+        {"a wrong start is not told", "B", "B..........", false},
+        {"ten of the answer", "WWWBBBWWWB", "WWWBBBWWWB.", false},
+        {"a wrong full row", "WWWBBBWWWBW", "WWWBBBWWWBW", true},
+        {"past the row", "WWWBBBWWWBWB", "WWWBBBWWWBW", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        OpenLock();
+        Press(c.presses);
+        EXPECT_EQ(window(), c.shows);
+        EXPECT_EQ(Shown("Play/Rooms/Room1/DoorLock/Wrong"), c.wrong);
+        Tap("Play/Rooms/Room1/DoorLock/StartOver");
+        Frames(1);
+        EXPECT_EQ(window(), "...........") << "starting over empties the window";
+        EXPECT_FALSE(Shown("Play/Rooms/Room1/DoorLock/Wrong"));
+    }
+}
+
 TEST_F(ExitDoorTest, APressShowsThePushedButtonForATenthOfASecond)
 {
     OpenLock();

@@ -27,6 +27,14 @@ public:
     FadeController* fadeController = nullptr;
     SaveController* saveController = nullptr;
     ItemController* itemController = nullptr;
+    // The press window: a row of one image per press of the target, each
+    // showing a press made (white or black) or none yet, and the mark shown
+    // once a full row's presses are in without opening the door.
+    engine::Object* presses = nullptr;
+    engine::Sprite pressOff;
+    engine::Sprite pressWhite;
+    engine::Sprite pressBlack;
+    engine::Object* wrongMark = nullptr;
     // The lock's target, a scene setting that must agree with the clue sheets.
     std::string target;
 
@@ -41,4 +49,8 @@ public:
     void OnFrame() override;
 
     static void Describe(engine::Schema<DoorPWController>& s);
+
+private:
+    void ShowPresses();
+    std::string shown;  // the presses the window shows
 };
