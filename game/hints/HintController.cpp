@@ -4,13 +4,16 @@
 
 // The blue key's door comes before the red key's, unlike the fields.
 //
-// Two milestones can be passed by (docs/puzzles.md has the whole table):
+// Three milestones can be passed by (docs/puzzles.md has the whole table):
 // - looking at the cactus is recorded only as the binoculars' use, which
 //   the lighter's take writes if the binoculars are held then; once the
 //   lighter is taken (the bar lock guessed), it can no longer be written;
 // - the code sheet's use is written by the take of the three-digit lock's
 //   direction sheet; once the direction sheet was taken (or used: the
-//   statues guessed, and their box emptied), the compartment stands empty.
+//   statues guessed, and their box emptied), the compartment stands empty;
+// - the direction sheet's use is written by the treasure box's take; once
+//   the arrow sheet counts as taken (or used: the exit door opened by
+//   trying), the statues stand solved and the box empty.
 std::span<const HintController::Milestone> HintController::Group(int group)
 {
     using H = HintController;
@@ -44,7 +47,7 @@ std::span<const HintController::Milestone> HintController::Group(int group)
         {&H::earring2HintFlag, &S::flagearring2Save, false, 2, &H::earring2Hint},
         {&H::sfincsHintFlag, &S::flagsfincsSave, false, 1, &H::sfincsHint},
         {&H::catSturtureHintFlag, &S::flagcatSturtureSave, false, 2, &H::catSturtureHint},
-        {&H::mukiHintHintFlag, &S::flagmukiHintSave, false, 2, &H::mukiHintHint},
+        {&H::mukiHintHintFlag, &S::flagmukiHintSave, false, 2, &H::mukiHintHint, &S::flagcrossArrowSave, 1},
         {&H::crossPapeHintFlag, &S::flagcrossPaperSave, false, 1, &H::crossPapeHint},
         {&H::crossArrowHintFlag, &S::flagcrossArrowSave, false, 1, &H::crossArrowHint},
         {&H::lastPWHintFlag, &S::flagcrossArrowSave, false, 2, &H::lastPWHint},
