@@ -364,7 +364,7 @@ public:
                     shownHeld = true;
                 }
             }
-            if (!bar.Flashing(slot) && anyHeld && !shownHeld)
+            if (!bar.Flashing(slot) && (justStarted ? anyHeld : surely > 0) && !shownHeld)
                 return "slot " + std::to_string(slot) + " shows " + shows + " with an item held";
             if (!bar.Flashing(slot) && !anyHeld && shows != "none")
                 return "slot " + std::to_string(slot) + " shows " + shows;
