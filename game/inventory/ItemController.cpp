@@ -90,7 +90,7 @@ ItemController::SlotParts ItemController::Slot(int n)
 // more than one is held.
 void ItemController::Show(int slot)
 {
-    const Item* shown = nullptr;
+    int shown = -1;  // row
     int count = 0;
     for (size_t i = 0; i < std::size(kItems); ++i) {
         const Item& it = kItems[i];
@@ -98,15 +98,15 @@ void ItemController::Show(int slot)
         this->*it.present = false;
         if (!held[i] || saveController->*it.saved >= it.usedUp) continue;
         ++count;
-        if (!shown || front[size_t(slot)] != int(RowOf(shown->present))) shown = &it;
+        if (shown < 0 || shown != front[size_t(slot)]) shown = int(i);
     }
-    if (count == 0) front[size_t(slot)] = -1;
+    front[size_t(slot)] = shown;
     flashing[size_t(slot)] = false;
     SlotParts p = Slot(slot);
-    if (shown) {
-        front[size_t(slot)] = int(RowOf(shown->present));
-        this->*shown->present = true;
-        p.image->SetSprite(this->*shown->sprite);
+    if (shown >= 0) {
+        const Item& it = kItems[size_t(shown)];
+        this->*it.present = true;
+        p.image->SetSprite(this->*it.sprite);
         p.button->SetEnabled(true);
     } else {
         p.image->SetSprite({});
