@@ -3,6 +3,17 @@
 #include "shell/SaveController.h"
 
 // The blue key's door comes before the red key's, unlike the fields.
+//
+// Three milestones can be passed by (docs/puzzles.md has the whole table):
+// - looking at the cactus is recorded only as the binoculars' use, which
+//   the lighter's take writes if the binoculars are held then; once the
+//   lighter is taken (the bar lock guessed), it can no longer be written;
+// - the code sheet's use is written by the take of the three-digit lock's
+//   direction sheet; once the direction sheet was taken (or used: the
+//   statues guessed, and their box emptied), the compartment stands empty;
+// - the direction sheet's use is written by the treasure box's take; once
+//   the arrow sheet counts as taken (or used: the exit door opened by
+//   trying), the statues stand solved and the box empty.
 std::span<const HintController::Milestone> HintController::Group(int group)
 {
     using H = HintController;
@@ -11,7 +22,7 @@ std::span<const HintController::Milestone> HintController::Group(int group)
         {&H::knifeHintFlag, &S::flagknifeSave, false, 1, &H::hintKnife},
         {&H::cabinetLoapHintFlag, &S::flagknifeSave, false, 2, &H::cabinetLoapHint},
         {&H::biocularsHintFlag, &S::flagbiocularsSave, false, 1, &H::biocularsHint},
-        {&H::sabotenHintFlag, &S::flagbiocularsSave, true, 2, &H::sabotenHint},
+        {&H::sabotenHintFlag, &S::flagbiocularsSave, true, 2, &H::sabotenHint, &S::flaglighterSave, 1},
         {&H::driverHintFlag, &S::flagdriverSave, false, 1, &H::driverHint},
         {&H::driverHint2Flag, &S::flagdriverSave, true, 2, &H::driverHint2},
     };
@@ -26,7 +37,7 @@ std::span<const HintController::Milestone> HintController::Group(int group)
     static const Milestone kGroup3[] = {
         {&H::hummerHintFlag, &S::flaghummerSave, false, 1, &H::hummerHint},
         {&H::hummerHint2Flag, &S::flaghummerSave, false, 2, &H::hummerHint2},
-        {&H::angoHintFlag, &S::flagangoSave, false, 2, &H::angoHint},
+        {&H::angoHintFlag, &S::flagangoSave, false, 2, &H::angoHint, &S::flagmukiHintSave, 1},
         {&H::ICcardHintFlag, &S::flagICcardSave, false, 1, &H::ICcardHint},
         {&H::ICcardHint2Flag, &S::flagICcardSave, false, 2, &H::ICcardHint2},
         {&H::fishHintFlag, &S::flagknifeSave, false, 3, &H::fishHint},
@@ -36,7 +47,7 @@ std::span<const HintController::Milestone> HintController::Group(int group)
         {&H::earring2HintFlag, &S::flagearring2Save, false, 2, &H::earring2Hint},
         {&H::sfincsHintFlag, &S::flagsfincsSave, false, 1, &H::sfincsHint},
         {&H::catSturtureHintFlag, &S::flagcatSturtureSave, false, 2, &H::catSturtureHint},
-        {&H::mukiHintHintFlag, &S::flagmukiHintSave, false, 2, &H::mukiHintHint},
+        {&H::mukiHintHintFlag, &S::flagmukiHintSave, false, 2, &H::mukiHintHint, &S::flagcrossArrowSave, 1},
         {&H::crossPapeHintFlag, &S::flagcrossPaperSave, false, 1, &H::crossPapeHint},
         {&H::crossArrowHintFlag, &S::flagcrossArrowSave, false, 1, &H::crossArrowHint},
         {&H::lastPWHintFlag, &S::flagcrossArrowSave, false, 2, &H::lastPWHint},
@@ -50,10 +61,11 @@ std::span<const HintController::Milestone> HintController::Group(int group)
     }
 }
 
-bool HintController::Reached(const Milestone& m) const
+bool HintController::Done(const Milestone& m) const
 {
     int32_t state = saveController->*m.item;
-    return m.exact ? state == m.value : state >= m.value;
+    if (m.exact ? state == m.value : state >= m.value) return true;
+    return m.passedBy && saveController->*m.passedBy >= m.passedAt;
 }
 
 int32_t& HintController::GroupValue(int group)
@@ -70,26 +82,18 @@ bool& HintController::GroupLatch(int group)
 
 // Chain A runs groups 1 and 2, chain B groups 3 and 4: each step is a
 // milestone, or a group's completion after its last milestone. A chain makes
-// at most one step a frame and waits at a milestone not yet reached.
-//
-// A milestone also counts once any later milestone of its chain is reached:
-// stages can be done out of the story's order (the knife can go into the
-// fish before the rope is cut; the binoculars are spent on the cabinet, so
-// their "= 2" can be passed by), and a chain that waited for them would
-// freeze the hints for the rest of the game.
+// at most one step a frame and waits at its first milestone not done, which
+// is one the player can still reach: stages done out of the story's order
+// are latched when the chain comes to them, and the hint never skips a step
+// still to do.
 bool HintController::StepChain(int firstGroup)
 {
     for (int g = firstGroup; g < firstGroup + 2; ++g) {
-        std::span<const Milestone> group = Group(g);
-        for (size_t i = 0; i < group.size(); ++i) {
-            if (this->*group[i].flag) continue;
-            bool reached = false;
-            for (int later = g; later < firstGroup + 2 && !reached; ++later) {
-                std::span<const Milestone> rest = Group(later);
-                for (size_t j = later == g ? i : 0; j < rest.size() && !reached; ++j) reached = Reached(rest[j]);
-            }
-            if (reached) this->*group[i].flag = true;
-            return reached;
+        for (const Milestone& m : Group(g)) {
+            if (this->*m.flag) continue;
+            if (!Done(m)) return false;
+            this->*m.flag = true;
+            return true;
         }
         if (!GroupLatch(g)) {
             GroupValue(g) = 1;
@@ -110,8 +114,9 @@ void HintController::OnFrame()
 }
 
 // A group whose milestones are all reached is done even in the frame before
-// its chain marks it so. With every group done the game's last hint stays:
-// after a restart at the very end the label would otherwise stay empty.
+// its chain marks it so. With every group done the exit door is open: the
+// hint says to leave through it (the label would otherwise stay empty after
+// a restart at the very end).
 void HintController::LookHint()
 {
     for (int g = 1; g <= 4; ++g) {
@@ -123,7 +128,7 @@ void HintController::LookHint()
             }
         }
     }
-    hintText->Set(lastPWHint);
+    hintText->Set(wayOutHint);
 }
 
 // The hints start again only with the scene, after a new game's reload.

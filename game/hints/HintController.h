@@ -8,7 +8,7 @@ class SaveController;
 
 // The hint on the menu's hint panel: one short sentence saying what to do
 // next. Two chains follow the saved progress, one milestone a frame; the hint
-// is the first milestone not yet reached in the first hint group still open.
+// is the first milestone not yet done in the first hint group still open.
 // It reads the progress and writes only the hint's label.
 class HintController : public engine::Controller {
 public:
@@ -46,6 +46,8 @@ private:
     std::string crossPapeHint = "もう一つの\nヒントと合わせて\n考えよう";
     std::string crossArrowHint = "もう一つの\nヒントと合わせて\n考えよう";
     std::string lastPWHint = "矢印に従って\n白と黒\nを順番に押そう";
+    // Once the exit door stands open, all that is left is to leave.
+    std::string wayOutHint = "開いたドアから\n外へ出よう";
 
 public:
     bool knifeHintFlag = false;
@@ -91,19 +93,23 @@ public:
 
 private:
     // One milestone: reached once the item's saved state meets the value
-    // (exactly, or at least); until then its text is the hint.
+    // (exactly, or at least); until then its text is the hint. A few can be
+    // passed by: once `passedBy` is at least `passedAt`, no play can reach
+    // the milestone any more, and it counts as done.
     struct Milestone {
         bool HintController::*flag;
         int32_t SaveController::*item;
         bool exact;
         int32_t value;
         std::string HintController::*text;
+        int32_t SaveController::*passedBy = nullptr;
+        int32_t passedAt = 0;
     };
 
     // Group 1 to 4, its milestones in the order the hints are given.
     static std::span<const Milestone> Group(int group);
     bool StepChain(int firstGroup);  // whether the chain moved
-    bool Reached(const Milestone& m) const;
+    bool Done(const Milestone& m) const;
     int32_t& GroupValue(int group);
     bool& GroupLatch(int group);
 };

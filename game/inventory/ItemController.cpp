@@ -6,14 +6,21 @@
 
 // How a slot chooses what it shows. The items of a slot follow one another
 // in the story, but a player can find them in another order: open the wooden
-// box by trying pictures while the screwdriver is still unused, or take the
-// hint sheet only after the box. So the bar keeps every item it was given
-// until that item is used, and a slot shows the held item that comes latest
-// in the story (the row order below); an earlier one waits behind it and
-// comes back when the later one leaves. An item whose saved state says it is
-// used up never shows, and a get of such an item changes nothing. Play and a
-// restart's restore therefore agree on what each slot shows, whatever the
-// order things were found in; the saved format is unchanged.
+// box by trying pictures while the screwdriver is still unused, or room 6's
+// locker before the IC card went into the reader. So the bar keeps every
+// item it was given until that item is used, and a slot can hold two:
+//
+// - the item just picked up comes to the front of its slot, so a pick-up is
+//   always seen; one found after its use (the hint sheet from the cabinet
+//   after the wooden box took it) shows for a second and goes;
+// - a slot holding more than one shows a switch on its corner with the count;
+//   a tap on it brings the next one forward and selects it, as a first tap
+//   on the slot would. With one item the slot's three taps are all there is;
+// - otherwise (after a restart, or when the front item is used) the slot
+//   shows the held item that comes latest in the story (the row order below).
+//
+// An item whose saved state says it is used up never stays. The saved
+// format is unchanged.
 //
 // One row per item, in the slot's story order; the presence flag is true for
 // the one item its slot shows.
@@ -71,42 +78,66 @@ size_t RowOf(bool IC::*present)
 ItemController::SlotParts ItemController::Slot(int n)
 {
     switch (n) {
-    case 1: return {&intItem1, itemOutline1, itemImage1, itemButton1};
-    case 2: return {&intItem2, itemOutline2, itemImage2, itemButton2};
-    case 3: return {&intItem3, itemOutline3, itemImage3, itemButton3};
-    default: return {&intItem4, itemOutline4, itemImage4, itemButton4};
+    case 1: return {&intItem1, itemOutline1, itemImage1, itemButton1, itemSwitch1, itemCount1};
+    case 2: return {&intItem2, itemOutline2, itemImage2, itemButton2, itemSwitch2, itemCount2};
+    case 3: return {&intItem3, itemOutline3, itemImage3, itemButton3, itemSwitch3, itemCount3};
+    default: return {&intItem4, itemOutline4, itemImage4, itemButton4, itemSwitch4, itemCount4};
     }
 }
 
-// Shows the slot's latest held item that is not used up, or empties the slot
-// and disables its button.
+// Shows the slot's front item if it is still held, else its latest held
+// item, or empties the slot and disables its button; the switch shows while
+// more than one is held.
 void ItemController::Show(int slot)
 {
-    const Item* front = nullptr;
+    int shown = -1;  // row
+    int count = 0;
     for (size_t i = 0; i < std::size(kItems); ++i) {
         const Item& it = kItems[i];
         if (it.slot != slot) continue;
         this->*it.present = false;
-        if (held[i] && saveController->*it.saved < it.usedUp) front = &it;
+        if (!held[i] || saveController->*it.saved >= it.usedUp) continue;
+        ++count;
+        if (shown < 0 || shown != front[size_t(slot)]) shown = int(i);
     }
+    front[size_t(slot)] = shown;
+    flashing[size_t(slot)] = false;
     SlotParts p = Slot(slot);
-    if (front) {
-        this->*front->present = true;
-        p.image->SetSprite(this->*front->sprite);
+    if (shown >= 0) {
+        const Item& it = kItems[size_t(shown)];
+        this->*it.present = true;
+        p.image->SetSprite(this->*it.sprite);
         p.button->SetEnabled(true);
     } else {
         p.image->SetSprite({});
         p.button->SetEnabled(false);
     }
+    p.count->Set(std::to_string(count));
+    p.switcher->SetShown(count > 1);
 }
 
+// A pick-up comes to the front of its slot. One whose saved state is already
+// used up (its use came first, by another way) is only shown for a second.
 void ItemController::Get(bool IC::*present)
 {
     size_t row = RowOf(present);
     const Item& it = kItems[row];
-    if (saveController->*it.saved >= 2) return;
+    SlotParts p = Slot(it.slot);
+    if (saveController->*it.saved >= 2) {
+        p.image->SetSprite(this->*it.sprite);
+        flashing[size_t(it.slot)] = true;
+        Invoke(&ItemController::EndFlash, 1.0);
+        return;
+    }
     held[row] = true;
+    front[size_t(it.slot)] = int(row);
     Show(it.slot);
+}
+
+void ItemController::EndFlash()
+{
+    for (int slot = 1; slot <= 4; ++slot)
+        if (flashing[size_t(slot)]) Show(slot);
 }
 
 void ItemController::Use(bool IC::*present)
@@ -151,6 +182,7 @@ void ItemController::UseKeyRed() { Use(&IC::flagkeyRed); }
 void ItemController::UseEmojiHint() { Use(&IC::flagemojiHint); }
 void ItemController::UseICcard() { Use(&IC::flagICcard); UseItem4(); }
 void ItemController::UseCatSatatuer() { Use(&IC::flagcatSturture); UseItem4(); }
+void ItemController::UseCrossArrow() { Use(&IC::flagcrossArrow); UseItem3(); }
 
 void ItemController::UseItem1() { Release(1); }
 void ItemController::UseItem2() { Release(2); }
@@ -164,6 +196,11 @@ void ItemController::Call()
     size_t n = 0;
     for (const Item* it = Items(n); n--; ++it) this->*it->present = false;
     held.fill(false);
+    front.fill(-1);
+    for (int slot = 1; slot <= 4; ++slot) {
+        Slot(slot).switcher->Hide();
+        Slot(slot).count->Set("0");
+    }
 }
 
 // Held is what the saved state says: 1, and for the knife also 2 (used on
@@ -198,23 +235,7 @@ void ItemController::ClickItem(int slot)
 {
     SlotParts p = Slot(slot);
     switch (*p.state) {
-    case 0: {
-        *p.state = 1;
-        p.outline->SetEnabled(true);
-        for (int other = 1; other <= 4; ++other)
-            if (other != slot) Release(other);
-        if (expandFlag) HideAllCloseUps();
-        if (const Item* it = CurrentItem(slot, true)) {
-            this->*it->chosen = true;
-            if (isChooseItem) {
-                size_t n = 0;
-                for (const Item* o = Items(n); n--; ++o)
-                    if (o != it) this->*o->chosen = false;
-            }
-        }
-        isChooseItem = true;
-        break;
-    }
+    case 0: Select(slot); break;
     case 1: {
         *p.state = 2;
         if (const Item* it = CurrentItem(slot, false)) {
@@ -240,10 +261,54 @@ void ItemController::ClickItem(int slot)
     }
 }
 
+void ItemController::Select(int slot)
+{
+    SlotParts p = Slot(slot);
+    *p.state = 1;
+    p.outline->SetEnabled(true);
+    for (int other = 1; other <= 4; ++other)
+        if (other != slot) Release(other);
+    if (expandFlag) HideAllCloseUps();
+    if (const Item* it = CurrentItem(slot, true)) {
+        this->*it->chosen = true;
+        if (isChooseItem) {
+            size_t n = 0;
+            for (const Item* o = Items(n); n--; ++o)
+                if (o != it) this->*o->chosen = false;
+        }
+    }
+    isChooseItem = true;
+}
+
+// The next held item of the slot, in story order and round again, comes to
+// the front and is selected; a close-up left open closes, as it does when
+// another slot is selected.
+void ItemController::SwitchItem(int slot)
+{
+    const int now = front[size_t(slot)];
+    int next = -1;
+    for (size_t step = 1; step <= std::size(kItems) && next < 0; ++step) {
+        size_t i = (size_t(now < 0 ? 0 : now) + step) % std::size(kItems);
+        const Item& it = kItems[i];
+        if (it.slot == slot && held[i] && saveController->*it.saved < it.usedUp) next = int(i);
+    }
+    if (next < 0 || next == now) return;
+    front[size_t(slot)] = next;
+    Show(slot);
+    HideAllCloseUps();
+    expandFlag = false;
+    Select(slot);
+}
+
 void ItemController::ClickItem1() { ClickItem(1); }
 void ItemController::ClickItem2() { ClickItem(2); }
 void ItemController::ClickItem3() { ClickItem(3); }
 void ItemController::ClickItem4() { ClickItem(4); }
+
+void ItemController::SwitchItem1() { SwitchItem(1); }
+void ItemController::SwitchItem2() { SwitchItem(2); }
+void ItemController::SwitchItem3() { SwitchItem(3); }
+void ItemController::SwitchItem4() { SwitchItem(4); }
 
 void ItemController::Describe(engine::Schema<ItemController>& s)
 {
@@ -341,6 +406,14 @@ void ItemController::Describe(engine::Schema<ItemController>& s)
     s.field("isCrossArrow", &IC::isCrossArrow);
     s.field("isCatSturture", &IC::isCatSturture);
     s.field("saveController", &IC::saveController);
+    s.field("itemSwitch1", &IC::itemSwitch1);
+    s.field("itemSwitch2", &IC::itemSwitch2);
+    s.field("itemSwitch3", &IC::itemSwitch3);
+    s.field("itemSwitch4", &IC::itemSwitch4);
+    s.field("itemCount1", &IC::itemCount1);
+    s.field("itemCount2", &IC::itemCount2);
+    s.field("itemCount3", &IC::itemCount3);
+    s.field("itemCount4", &IC::itemCount4);
 
     s.op("GetKnife", &IC::GetKnife);
     s.op("GetEarring1", &IC::GetEarring1);
@@ -369,6 +442,7 @@ void ItemController::Describe(engine::Schema<ItemController>& s)
     s.op("UseEmojiHint", &IC::UseEmojiHint);
     s.op("UseICcard", &IC::UseICcard);
     s.op("UseCatSatatuer", &IC::UseCatSatatuer);
+    s.op("UseCrossArrow", &IC::UseCrossArrow);
     s.op("UseItem1", &IC::UseItem1);
     s.op("UseItem2", &IC::UseItem2);
     s.op("UseItem3", &IC::UseItem3);
@@ -378,4 +452,8 @@ void ItemController::Describe(engine::Schema<ItemController>& s)
     s.op("ClickItem2", &IC::ClickItem2);
     s.op("ClickItem3", &IC::ClickItem3);
     s.op("ClickItem4", &IC::ClickItem4);
+    s.op("SwitchItem1", &IC::SwitchItem1);
+    s.op("SwitchItem2", &IC::SwitchItem2);
+    s.op("SwitchItem3", &IC::SwitchItem3);
+    s.op("SwitchItem4", &IC::SwitchItem4);
 }

@@ -10,8 +10,9 @@ class SaveController;
 // tap on a slot selects its item (the choice flags the rooms test), shows
 // its close-up, and closes it again. At start-up the bar is rebuilt from the
 // saved progress. Two held items can share a slot when they are found out
-// of the story's order: the slot shows the later one of the story and keeps
-// the other behind it (see the top of ItemController.cpp).
+// of the story's order: the slot shows one, a small switch on its corner
+// counts them and brings the other forward (see the top of
+// ItemController.cpp).
 class ItemController : public engine::Controller {
 public:
     engine::Object* item1 = nullptr;
@@ -119,6 +120,16 @@ public:
     bool isCatSturture = false;
 
     SaveController* saveController = nullptr;
+    // The switch on a slot's corner, shown while the slot holds more than
+    // one item, and its count.
+    engine::Object* itemSwitch1 = nullptr;
+    engine::Object* itemSwitch2 = nullptr;
+    engine::Object* itemSwitch3 = nullptr;
+    engine::Object* itemSwitch4 = nullptr;
+    engine::Text* itemCount1 = nullptr;
+    engine::Text* itemCount2 = nullptr;
+    engine::Text* itemCount3 = nullptr;
+    engine::Text* itemCount4 = nullptr;
 
     void GetKnife();
     void GetEarring1();
@@ -148,6 +159,7 @@ public:
     void UseEmojiHint();
     void UseICcard();
     void UseCatSatatuer();
+    void UseCrossArrow();
 
     void UseItem1();
     void UseItem2();
@@ -161,10 +173,17 @@ public:
     void ClickItem3();
     void ClickItem4();
 
+    void SwitchItem1();
+    void SwitchItem2();
+    void SwitchItem3();
+    void SwitchItem4();
+
     void OnStart() override;
 
-    // A read-only view of the private selection state, for tests.
+    // Read-only views of private state, for tests.
     bool IsChooseItem() const { return isChooseItem; }
+    // The slot shows, for a moment, an item found after it was used up.
+    bool Flashing(int slot) const { return flashing[size_t(slot)]; }
 
     static void Describe(engine::Schema<ItemController>& s);
 
@@ -177,12 +196,18 @@ private:
     // Held by the bar, whether or not its slot shows it now; one per row of
     // the item table.
     std::array<bool, kItemCount> held{};
+    // Per slot (1 to 4), the row brought forward by the last pick-up or
+    // switch; -1 when none was.
+    std::array<int, 5> front{-1, -1, -1, -1, -1};
+    std::array<bool, 5> flashing{};
 
     struct SlotParts {
         int32_t* state;
         engine::Outline* outline;
         engine::Image* image;
         engine::Button* button;
+        engine::Object* switcher;
+        engine::Text* count;
     };
     SlotParts Slot(int n);
     void Get(bool ItemController::*present);
@@ -190,6 +215,9 @@ private:
     void Show(int slot);
     void Release(int slot);
     void ClickItem(int slot);
+    void Select(int slot);
+    void SwitchItem(int slot);
+    void EndFlash();
     const Item* CurrentItem(int slot, bool choosableOnly) const;
     void HideAllCloseUps();
 };

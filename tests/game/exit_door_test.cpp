@@ -58,6 +58,44 @@ TEST_F(ExitDoorTest, AWrongPressSpoilsTheSequenceUntilStartingOver)
     EXPECT_EQ(store->GetInt("CrossArrowSave"), 2);
 }
 
+TEST_F(ExitDoorTest, ThePressWindowShowsEachPressAndAWrongFullRow)
+{
+    // What the eleven places show: '.' none yet, 'W' or 'B' the press.
+    auto window = [&] {
+        std::string places;
+        for (int i = 1; i <= 11; ++i) {
+            const std::string look = Look("Play/Rooms/Room1/DoorLock/Presses/Lamp" + std::to_string(i));
+            places += look.ends_with("lamp_white.svg") ? 'W' : look.ends_with("lamp_black.svg") ? 'B' : '.';
+        }
+        return places;
+    };
+    struct Case {
+        const char* what;
+        const char* presses;
+        const char* shows;
+        bool wrong;
+    };
+    const Case cases[] = {
+        {"untouched", "", "...........", false},
+        {"a wrong start is not told", "B", "B..........", false},
+        {"ten of the answer", "WWWBBBWWWB", "WWWBBBWWWB.", false},
+        {"a wrong full row", "WWWBBBWWWBW", "WWWBBBWWWBW", true},
+        {"past the row", "WWWBBBWWWBWB", "WWWBBBWWWBW", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        OpenLock();
+        Press(c.presses);
+        EXPECT_EQ(window(), c.shows);
+        EXPECT_EQ(Shown("Play/Rooms/Room1/DoorLock/Wrong"), c.wrong);
+        Tap("Play/Rooms/Room1/DoorLock/StartOver");
+        Frames(1);
+        EXPECT_EQ(window(), "...........") << "starting over empties the window";
+        EXPECT_FALSE(Shown("Play/Rooms/Room1/DoorLock/Wrong"));
+    }
+}
+
 TEST_F(ExitDoorTest, APressShowsThePushedButtonForATenthOfASecond)
 {
     OpenLock();
@@ -109,12 +147,47 @@ TEST_F(ExitDoorTest, WalkingOutFadesToWhiteThenShowsTheEnding)
     EXPECT_TRUE(Shown("Ending/ClearText2"));
     Tap("Ending/GoTitle");
 
-    Restart();  // nothing of the escape is kept: the door is shut again
+    // A cold start after the ending: the door is still open.
+    Restart();
     Continue();
-    EXPECT_FALSE(DoorOpen());
-    EXPECT_TRUE(Shown("Play/Rooms/Room1/Wall/DoorSpot"));
-    EXPECT_TRUE(At("Play/UI/ItemBar/Slot1/Picture").image()->GetSprite().IsNone()) << "paper hint used up";
-    EXPECT_TRUE(At("Play/UI/ItemBar/Slot3/Picture").image()->GetSprite().IsNone()) << "arrow sheet used up";
+    EXPECT_TRUE(DoorOpen());
+    EXPECT_FALSE(Shown("Play/Rooms/Room1/Wall/DoorSpot"));
+}
+
+TEST_F(ExitDoorTest, TheOpenedDoorStaysOpenAndTheSheetsLeaveTheBar)
+{
+    OpenLock();
+    ASSERT_EQ(SlotShows(1), "pictures/items/crossPaper.svg");
+    ASSERT_EQ(SlotShows(3), "pictures/items/crossArrow.svg");
+    Press("WWWBBBWWWBB");
+    Seconds(0.5);
+    ASSERT_TRUE(DoorOpen());
+    EXPECT_EQ(SlotShows(1), "none") << "the paper hint leaves with its use";
+    EXPECT_EQ(SlotShows(3), "none") << "the arrow sheet leaves with its use";
+    EXPECT_FALSE(At("Play/UI/ItemBar/Slot1").button()->IsEnabled());
+    EXPECT_FALSE(At("Play/UI/ItemBar/Slot3").button()->IsEnabled());
+
+    // Ended right after the opening's save, closed or killed: the door is
+    // found open and the way out leads to the ending without a press on
+    // the lock, which cannot even be reached.
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "closed");
+        if (killed)
+            KillAndReopen();
+        else
+            Restart();
+        Continue();
+        EXPECT_TRUE(DoorOpen());
+        EXPECT_EQ(Look("Play/Rooms/Room1/Wall/Door"), "pictures/room1/door_open.svg");
+        EXPECT_FALSE(TryTap("Play/Rooms/Room1/Wall/DoorSpot").ok);
+        EXPECT_EQ(SlotShows(1), "none");
+        EXPECT_EQ(SlotShows(3), "none");
+        Tap("Play/Rooms/Room1/Wall/WayOut");
+        Seconds(5.5);
+        EXPECT_TRUE(Shown("Ending/ClearText1"));
+        EXPECT_EQ(Controller<DoorPWController>("DoorPWController").answer, "") << "no press was made";
+        Tap("Ending/GoTitle");
+    }
 }
 
 TEST_F(ExitDoorTest, TheDoorOpensOnlyWhileItsLockIsOnScreen)

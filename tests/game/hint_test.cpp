@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/store.h"
+#include "game/hint_steps.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -13,11 +14,13 @@ namespace {
 using testing_support::GameTest;
 using Progress = std::vector<std::pair<std::string, int>>;
 
-const Progress kGroup1 = {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}};
+// Each group's stages as play leaves them, done in the story's order.
+const Progress kGroup1 = {{"KnifeSave", 2}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 2}};
 const Progress kGroup2 = {{"EmojiSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}};
-const Progress kGroup3 = {{"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"KnifeSave", 3}};
-const Progress kGroup4 = {{"Earring1Save", 2}, {"Earring2Save", 2}, {"SfiSave", 1},      {"CatSave", 2},
-                          {"MukiHintSave", 2}, {"CrossPaperSave", 1}, {"CrossArrowSave", 2}};
+const Progress kGroup3 = {{"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1},
+                          {"ICcardSave", 2}, {"KnifeSave", 3}, {"Earring1Save", 1}};
+const Progress kGroup4 = {{"Earring1Save", 2}, {"Earring2Save", 2}, {"SfiSave", 1},        {"CatSave", 2},
+                          {"MukiHintSave", 2}, {"CrossPaperSave", 2}, {"CrossArrowSave", 2}, {"EmojiSave", 2}};
 
 // Later entries win, so a case can spell "all of group 1, but ...".
 Progress Join(std::initializer_list<Progress> parts)
@@ -27,14 +30,19 @@ Progress Join(std::initializer_list<Progress> parts)
     return out;
 }
 
+hint_steps::Progress Last(const Progress& progress)
+{
+    hint_steps::Progress last;
+    for (const auto& [k, v] : progress) last[k] = v;
+    return last;
+}
+
 class HintTest : public GameTest {
 public:
     void Save(const Progress& progress)
     {
-        std::map<std::string, int> last;
-        for (const auto& [k, v] : progress) last[k] = v;
         engine::Store s(DataPath());
-        for (const auto& [k, v] : last) s.SetInt(k, v);
+        for (const auto& [k, v] : Last(progress)) s.SetInt(k, v);
         ASSERT_TRUE(s.Flush());
     }
 
@@ -59,38 +67,73 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
         Progress saved;
         const char* hint;
     };
+    // Every state is one that play saves: in the story's order, and out of
+    // it where a lock was opened by trying before its clue was found or an
+    // item went to a later use first.
     const std::vector<Case> cases = {
         {"a fresh game", {}, "何か切れるものを\n見つけよう"},
         {"the knife held", {{"KnifeSave", 1}}, "ナイフを使って\n棚についたロープを切ろう"},
         {"the rope cut, no binoculars", {{"KnifeSave", 2}}, "遠くを見れるもの\nを見つけよう"},
         {"the binoculars held", {{"KnifeSave", 2}, {"BioSave", 1}}, "双眼鏡で窓の外\nを見てみよう"},
-        {"the screwdriver held",
-         {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 1}},
+        {"the lighter taken with the binoculars, the screws still in",
+         {{"KnifeSave", 2}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 1}},
          "ドライバーで棚の横\nにあるネジを外そう"},
         {"group 1 done", kGroup1, "棚の中の本の\n絵を参考に\nパスワードを解こう"},
         {"the blue key's door before the red key's",
          Join({kGroup1, {{"EmojiSave", 2}, {"LighterSave", 2}, {"KeyRedSave", 1}, {"KeyBlueSave", 1}}}),
          "青い鍵で\nドアを開けよう"},
         {"the red key last", Join({kGroup1, kGroup2, {{"KeyRedSave", 1}}}), "赤い鍵で\nドアを開けよう"},
-        {"group 3 done while group 2 is open", Join({kGroup1, kGroup3, {{"EmojiSave", 1}}}),
-         "切り株を燃やせる\nものを探そう"},
-        {"the knife spent on the fish before the rope was cut", {{"KnifeSave", 3}},
-         "遠くを見れるもの\nを見つけよう"},
-        {"the statue set without the sphinx recorded",
-         Join({kGroup1, kGroup2, kGroup3, {{"Earring1Save", 2}, {"Earring2Save", 2}, {"CatSave", 2}}}),
-         "猫の向き\nを参考にしよう"},
+        {"the bar lock guessed: the binoculars are still to be found",
+         {{"KnifeSave", 2}, {"DriverSave", 1}, {"LighterSave", 1}}, "遠くを見れるもの\nを見つけよう"},
+        {"... and found: their look through the window is passed by",
+         {{"KnifeSave", 2}, {"DriverSave", 1}, {"LighterSave", 1}, {"BioSave", 1}},
+         "ドライバーで棚の横\nにあるネジを外そう"},
+        {"the top lock guessed before the rope was cut", {{"KnifeSave", 1}, {"EmojiSave", 1}},
+         "ナイフを使って\n棚についたロープを切ろう"},
+        {"the wooden box guessed before its clues", {{"KnifeSave", 2}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
+         "双眼鏡で窓の外\nを見てみよう"},
+        {"room 5's locker guessed before the pyramids were seen", Join({kGroup1, kGroup2, {{"ICcardSave", 1}}}),
+         "プールの魚の\n高さと向き\nに注目しよう"},
         {"the IC card used before the hammer was found", Join({kGroup1, kGroup2, {{"ICcardSave", 2}}}),
-         "魚を捌こう"},
+         "プールの魚の\n高さと向き\nに注目しよう"},
+        {"room 6's locker guessed before the card reader",
+         Join({kGroup1, kGroup2,
+               {{"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"ICcardSave", 1},
+                {"CatSave", 1}, {"SfiSave", 1}}}),
+         "カードリーダー\nを探そう"},
+        {"the knife spent on the fish before the rope, one earring hung",
+         Join({kGroup1, kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 2}, {"LeftEar", 1}}}),
+         "プールの魚の\n高さと向き\nに注目しよう"},
+        {"the knife spent on the fish with the first ring's work left",
+         Join({kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 1}}}), "遠くを見れるもの\nを見つけよう"},
+        {"the statues guessed with the three-digit lock still shut",
+         Join({kGroup1, kGroup2,
+               {{"HummerSave", 2}, {"Earring2Save", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"KnifeSave", 3},
+                {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},
+                {"EmojiSave", 2}, {"MukiHintSave", 2}, {"CrossArrowSave", 1}}}),
+         "もう一つの\nヒントと合わせて\n考えよう"},
+        {"the exit door opened by trying before the statues: the pedestal is left",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 2},
+                {"SfiSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"CrossArrowSave", 2}}}),
+         "猫の銅像を\n台座に置こう"},
+        {"... and the statue set: only the way out is left",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 2},
+                {"SfiSave", 1}, {"CatSave", 2}, {"EmojiSave", 2}, {"CrossArrowSave", 2}}}),
+         "開いたドアから\n外へ出よう"},
         {"far ahead: only the exit door left",
-         Join({kGroup1, kGroup2, kGroup3, kGroup4, {{"CrossArrowSave", 1}}}),
+         Join({kGroup1, kGroup2, kGroup3, kGroup4, {{"CrossArrowSave", 1}, {"CrossPaperSave", 1}}}),
          "矢印に従って\n白と黒\nを順番に押そう"},
-        {"every group done", Join({kGroup1, kGroup2, kGroup3, kGroup4}), "矢印に従って\n白と黒\nを順番に押そう"},
+        {"the exit door open", Join({kGroup1, kGroup2, kGroup3, kGroup4}), "開いたドアから\n外へ出よう"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         Save(c.saved);
-        EXPECT_EQ(HintAfterCatchingUp(), c.hint);
+        const std::string hint = HintAfterCatchingUp();
+        EXPECT_EQ(hint, c.hint);
+        EXPECT_EQ(hint_steps::NotDoable(hint, Last(c.saved)), "");
     }
 }
 

@@ -1,5 +1,6 @@
 // The item bar: rebuilt from the saved progress at start, and the three-tap
 // cycle of each slot (select, close-up, close).
+#include <array>
 #include <functional>
 
 #include "inventory/ItemController.h"
@@ -41,8 +42,9 @@ TEST_F(ItemBarTest, RestoresEachSlotToTheLastHeldItemOfItsChain)
         {"knife used on the rope, still carried", {{"KnifeSave", 2}}, {"knife", "none", "none", "none"}},
         {"knife used on the fish, gone", {{"KnifeSave", 3}}, {"none", "none", "none", "none"}},
         {"blue key used, hammer held", {{"KeyBlueSave", 2}, {"HummerSave", 1}}, {"none", "hummer", "none", "none"}},
-        {"binoculars handed over before the lighter is taken", {{"BioSave", 2}}, {"none", "none", "none", "none"}},
-        {"lighter replaces the binoculars", {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
+        {"the binoculars used up with the lighter's take", {{"BioSave", 2}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
+        {"binoculars picked up after a guessed bar lock: the lighter in front",
+         {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
         {"code sheet after both keys", {{"DriverSave", 2}, {"KeyRedSave", 2}, {"AngoSave", 1}}, {"none", "none", "ango", "none"}},
         {"direction sheet replaces the code sheet", {{"AngoSave", 1}, {"MukiHintSave", 1}}, {"none", "none", "mukiHint", "none"}},
         {"paper hint after the earring", {{"KnifeSave", 3}, {"Earring1Save", 2}, {"CrossPaperSave", 1}}, {"crossPaper", "none", "none", "none"}},
@@ -261,6 +263,9 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
         std::vector<const char*> events;
         const char* slots[4];
         std::initializer_list<std::pair<const char*, int>> stored;
+        // What a restart shows where it differs from play: the front of a
+        // slot holding two is not saved, so the story's later item shows.
+        std::array<const char*, 4> restored{};
     };
     const Case cases[] = {
         {"the story's order", {"get driver", "use driver", "get keyRed"}, {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
@@ -268,12 +273,13 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
          {"none", "none", "keyRed", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 1}}},
         {"... and the key used: the screwdriver comes back", {"get driver", "get keyRed", "use keyRed"},
          {"none", "none", "driver", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 2}}},
-        {"the screwdriver found after the red key", {"get keyRed", "get driver"}, {"none", "none", "keyRed", "none"}, {}},
+        {"the screwdriver found after the red key: the pick-up in front", {"get keyRed", "get driver"},
+         {"none", "none", "driver", "none"}, {}, {"none", "none", "keyRed", "none"}},
         {"the screwdriver used from behind the red key", {"get driver", "get keyRed", "use driver"},
          {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
         {"the code sheet with the screwdriver still held", {"get driver", "get keyRed", "use keyRed", "get ango"},
          {"none", "none", "ango", "none"}, {}},
-        {"the hint sheet taken after the box used it", {"use emojiHint", "get emojiHint"},
+        {"the hint sheet taken after the box used it: shown a moment, then gone", {"use emojiHint", "get emojiHint"},
          {"none", "none", "none", "none"}, {{"EmojiSave", 2}}},
         {"the hint sheet used up while the IC card shows", {"get emojiHint", "get ICcard", "use emojiHint"},
          {"none", "none", "none", "ICcard"}, {{"EmojiSave", 2}}},
@@ -281,8 +287,8 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
          {"none", "none", "none", "catSturture"}, {}},
         {"the lighter after the binoculars were handed over", {"get bioculars", "use bioculars", "get lighter"},
          {"none", "lighter", "none", "none"}, {{"BioSave", 2}}},
-        {"the binoculars picked up after the lock took them", {"use bioculars", "get bioculars"},
-         {"none", "none", "none", "none"}, {{"BioSave", 2}}},
+        {"the binoculars picked up after a guessed bar lock gave the lighter", {"get lighter", "get bioculars"},
+         {"none", "bioculars", "none", "none"}, {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
         {"the blue key used: the used lighter does not come back",
          {"get lighter", "use lighter", "get keyBlue", "use keyBlue"}, {"none", "none", "none", "none"}, {}},
         {"the rope cut after the fish: the knife stays gone",
@@ -305,12 +311,14 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
             if (e.bar) (Bar().*e.bar)();
             Frames(1);
         }
+        Seconds(1.1);  // past a found item's moment in its slot
         for (const auto& [key, value] : c.stored) EXPECT_EQ(store->GetInt(key), value) << key;
         for (bool restarted : {false, true}) {
             SCOPED_TRACE(restarted ? "after a restart" : "in play");
             for (int n = 1; n <= 4; ++n) {
-                EXPECT_EQ(SlotShows(n), c.slots[n - 1]) << "slot " << n;
-                EXPECT_EQ(SlotEnabled(n), std::string(c.slots[n - 1]) != "none") << "slot " << n;
+                const std::string want = restarted && c.restored[0] ? c.restored[size_t(n - 1)] : c.slots[n - 1];
+                EXPECT_EQ(SlotShows(n), want) << "slot " << n;
+                EXPECT_EQ(SlotEnabled(n), want != "none") << "slot " << n;
             }
             if (!restarted) {
                 Restart();
@@ -355,6 +363,88 @@ TEST_F(ItemBarTest, ClosingASlotHidesACloseUpLeftFromTheItemBefore)
     TapSlot(4);
     EXPECT_FALSE(Shown("Play/UI/CloseUps/EmojiHint"));
     EXPECT_FALSE(Shown("Play/UI/CloseUps/ICcard"));
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::GameTest;
+
+class TwoInASlotTest : public GameTest {
+public:
+    std::string Switch(int n) { return "Play/UI/ItemBar/Slot" + std::to_string(n) + "/Switch"; }
+    std::string Count(int n) { return At(Switch(n) + "/Count").text()->Get(); }
+    bool Outlined(int n) { return At("Play/UI/ItemBar/Slot" + std::to_string(n)).outline()->IsEnabled(); }
+};
+
+// Room 6's locker opened by trying pictures before the IC card went into
+// the reader: the card and the cat statue share slot 4, and the card must
+// still reach the reader.
+TEST_F(TwoInASlotTest, TheSwitchBringsTheOtherItemForwardAndSelectsIt)
+{
+    Saved({{"ICcardSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"SfiSave", 1}, {"KnifeSave", 1}});
+    Open();
+    Continue();
+    EXPECT_EQ(SlotShows(4), "pictures/items/catSturture.svg");
+    ASSERT_TRUE(Shown(Switch(4)));
+    EXPECT_EQ(Count(4), "2");
+    EXPECT_FALSE(Shown(Switch(1))) << "a slot with one item has no switch";
+
+    Tap("Play/UI/ItemBar/Slot1");  // the knife chosen first
+    Tap(Switch(4));
+    EXPECT_EQ(SlotShows(4), "pictures/items/ICcard.svg");
+    EXPECT_TRUE(Outlined(4));
+    EXPECT_FALSE(Outlined(1));
+    EXPECT_TRUE(Bar().isICcard);
+    EXPECT_FALSE(Bar().isCatSturture);
+    EXPECT_FALSE(Bar().isKnife);
+    // The slot's own taps go on from "selected" with the item it now shows.
+    Tap("Play/UI/ItemBar/Slot4");
+    EXPECT_TRUE(Shown("Play/UI/CloseUps/ICcard"));
+    Tap(Switch(4));  // switching with a close-up open closes it
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/ICcard"));
+    EXPECT_FALSE(Shown("Play/UI/CloseUps/CatSturture"));
+    EXPECT_EQ(SlotShows(4), "pictures/items/catSturture.svg");
+    EXPECT_TRUE(Bar().isCatSturture);
+    EXPECT_FALSE(Bar().isICcard);
+
+    Tap(Switch(4));
+    Tap("Play/UI/LeftButton");
+    Tap("Play/Rooms/Room4/Wall/Cabinet");
+    Tap("Play/Rooms/Room4/CabinetPanel/CardReader");
+    Tap("Play/Rooms/Room4/CardReaderPanel/Reader");
+    EXPECT_EQ(store->GetInt("ICcardSave"), 2) << "the card reached the reader";
+    EXPECT_EQ(SlotShows(4), "pictures/items/catSturture.svg");
+    EXPECT_FALSE(Shown(Switch(4))) << "one item left";
+}
+
+TEST_F(TwoInASlotTest, APickUpIsAlwaysSeen)
+{
+    // The bar lock guessed, the lighter taken; the binoculars picked up
+    // afterwards come to the front of slot 2 and keep their place there.
+    Saved({{"LighterSave", 1}});
+    Open();
+    Continue();
+    Tap("Play/Rooms/Room1/Wall/Binoculars");
+    EXPECT_EQ(SlotShows(2), "pictures/items/bioculars.svg");
+    EXPECT_EQ(Count(2), "2");
+    Tap("Play/UI/ItemBar/Slot2");
+    EXPECT_TRUE(Bar().isBioculars);
+
+    // The hint sheet taken from the cabinet after the wooden box used it:
+    // it is shown in its slot for a moment, then the slot is as before.
+    Fresh();
+    Saved({{"EmojiSave", 2}, {"KeyRedSave", 1}, {"ICcardSave", 1}});
+    Open();
+    Continue();
+    Controller<SaveController>("SaveController").GetEmoji();
+    Bar().GetEmojiHint();
+    Frames(1);
+    EXPECT_EQ(SlotShows(4), "pictures/items/emojiHint.svg");
+    Seconds(1.1);
+    EXPECT_EQ(SlotShows(4), "pictures/items/ICcard.svg");
+    EXPECT_FALSE(Shown(Switch(4)));
 }
 
 }  // namespace
