@@ -3,6 +3,8 @@
 // backend runs here on SDL's display-less video driver.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -135,6 +137,14 @@ TEST(WindowPlace, SavingReplacesTheFileWhole)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->rect.w, 300);
     EXPECT_TRUE(p->fullscreen);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    // Whatever lies at the temporary name (here a FIFO, whose plain open
+    // waits for a reader) is replaced, not written into.
+    ASSERT_EQ(mkfifo((file + ".tmp").c_str(), 0600), 0);
+    ASSERT_TRUE(engine::SavePlace(file, {{50, 60, 360, 640}, false}, fs));
+    p = engine::LoadPlace(file, fs);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rect.w, 360);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
