@@ -145,6 +145,9 @@ TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
         {"dance\n", ":1: cannot read 'dance'"},
         {"shot ../x.png\n", ":1: shot wants a plain file name"},
         {"expect store KnifeSave 1\n", ":1: expected KnifeSave = 1, found 0"},
+        // A misspelt key would read as never written, and pass.
+        {"expect store KnifSave 0\n", ":1: no saved key 'KnifSave'"},
+        {"tap Title/Continue\nexpect store KnifeSave 0 1\n", ":2: expect store wants KEY NUMBER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -484,7 +487,14 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
     EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
     EXPECT_EQ(Run("--frobnicate").status, 2);
     EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
-    EXPECT_EQ(Run("--cache-dir ''").status, 2);
+    for (const char* flag : {"--cache-dir", "--data-dir"}) {
+        Result empty = Run(std::string(flag) + " ''");
+        EXPECT_EQ(empty.status, 2) << flag;
+        EXPECT_NE(empty.err.find(std::string(flag) + " wants a folder"), std::string::npos) << empty.err;
+    }
+    Result folder = Run("--headless --play " + work.Path() + " --data-dir " + saves.Path() + Pictures());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find(work.Path() + " is a folder"), std::string::npos) << folder.err;
 }
 
 }  // namespace
