@@ -390,7 +390,7 @@ protected:
         SDL_PushEvent(&e);
     }
     // What a phone that kills the app now would start from.
-    int32_t OnDisk(const char* key) const { return engine::Store(saves.Path()).GetInt(key); }
+    int32_t OnDisk(ProgressKey key) const { return testing_support::GameStore(saves.Path()).GetInt(key); }
 
     TempDir saves;
     engine::Registry registry;
@@ -409,9 +409,9 @@ TEST_F(LifecycleTest, LeavingTheScreenOrEndingSavesAtOnceAndTheQuitStepRunsOnce)
         registry = {};
         // The title's quit step clears this flag and saves.
         Start({{"ResetFlag", 1}});
-        ASSERT_EQ(OnDisk("ResetFlag"), 1);
+        ASSERT_EQ(OnDisk(ProgressKey::ResetFlag), 1);
         Send(event);
-        EXPECT_EQ(OnDisk("ResetFlag"), 0) << "saved before the loop polls the event";
+        EXPECT_EQ(OnDisk(ProgressKey::ResetFlag), 0) << "saved before the loop polls the event";
         uint64_t writes = store->Writes();
         runtime->Quit();
         EXPECT_EQ(store->Writes(), writes) << "the host's own quit step finds nothing more to do";

@@ -49,7 +49,7 @@ protected:
 TEST_F(CliTest, ScriptedPlayRestartsFromWhatWasSaved)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         s.SetInt("LighterSave", 1);
         ASSERT_TRUE(s.Flush());
@@ -166,7 +166,7 @@ TEST_F(CliTest, ABrokenSceneGivesOneMessageAndKeepsTheSave)
     text.replace(text.find("\"rightButtonK\""), 14, "\"rightButtonQ\"");
     std::ofstream(nav) << text;
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 2);
         ASSERT_TRUE(s.Flush());
     }
@@ -175,13 +175,13 @@ TEST_F(CliTest, ABrokenSceneGivesOneMessageAndKeepsTheSave)
     EXPECT_NE(r.err.find("navigation.json:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("RoomChanges has no field 'rightButtonQ'"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(engine::Store(saves.Path()).GetInt("KnifeSave"), 2);
+    EXPECT_EQ(testing_support::GameStore(saves.Path()).GetInt("KnifeSave"), 2);
 }
 
 TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         ASSERT_TRUE(s.Flush());
         s.SetInt("BioSave", 1);
@@ -348,7 +348,7 @@ TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         ASSERT_TRUE(s.Flush());
     }
@@ -441,7 +441,7 @@ TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
         fs::create_directories(c.saves + "/raster-cache");
         std::ofstream(c.saves + "/raster-cache/0123456789abcdef.px") << "pixels";
         {
-            engine::Store s(c.saves);
+            testing_support::GameStore s(c.saves);
             s.SetInt("KnifeSave", 1);
             ASSERT_TRUE(s.Flush());
         }

@@ -46,6 +46,17 @@ void FailAt(const Where& where, const std::string& message)
         ::testing::TestPartResult::kFatalFailure, where.file_name(), int(where.line()), message.c_str()));
 }
 
+TestKey::TestKey(std::string name) : name_(std::move(name))
+{
+    for (int k = 0; k <= int(kLastProgressKey) && !known_; ++k) known_ = name_ == KeyName(ProgressKey(k));
+}
+
+const std::string& TestKey::Name(const Where& where) const
+{
+    if (!known_) FailAt(where, "'" + name_ + "' is not one of the game's saved keys (shell/ProgressKeys.h)");
+    return name_;
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "escape-test-XXXXXX").string();
@@ -85,7 +96,7 @@ GameTest::~GameTest()
 
 void GameTest::Open(Where where)
 {
-    if (!store) store = std::make_unique<engine::Store>(data->Path(), nullptr, SaveRanges());
+    if (!store) store = std::make_unique<GameStore>(data->Path());
     engine::RuntimeOptions ro;
     ro.dataDir = data->Path();
     ro.dev = dev;
@@ -111,7 +122,21 @@ void GameTest::KillAndReopen(Where where)
     Open(where);
 }
 
+void GameTest::Saved(std::initializer_list<std::pair<ProgressKey, int>> values, Where where)
+{
+    std::vector<std::pair<std::string, int>> named;
+    for (auto& [k, v] : values) named.emplace_back(KeyName(k), v);
+    SaveAll(named, where);
+}
+
 void GameTest::Saved(std::initializer_list<std::pair<const char*, int>> values, Where where)
+{
+    std::vector<std::pair<std::string, int>> named;
+    for (auto& [k, v] : values) named.emplace_back(TestKey(k).Name(where), v);
+    SaveAll(named, where);
+}
+
+void GameTest::SaveAll(const std::vector<std::pair<std::string, int>>& values, const Where& where)
 {
     // While the game runs, its store holds the save folder: a second store
     // there could not write, so the values go through the game's own (the
