@@ -317,6 +317,44 @@ TEST(RasterCache, TrimsDropTheLeastRecentlyUsedAndAHitCountsAsAUse)
     EXPECT_TRUE(std::equal(px[0].begin(), px[0].end(), a->pixels.get()));
 }
 
+// What the cache says when it cannot keep a picture is what happened; a
+// folder removed while the game runs is made again by the next write.
+TEST(RasterCache, AFailedWriteSaysWhatIsTrue)
+{
+    engine::log::SetEcho(false);
+    const engine::PictureGeometry g{8, 8, 0, 0, 8, 8};
+    const Bytes px = Picture(8, 8, 1);
+    auto said = [] {
+        std::vector<std::string> lines;
+        for (const std::string& line : engine::log::Lines())
+            if (line.find("picture cache") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    {
+        TempDir work;
+        std::ofstream(work.Path() + "/file") << "not a folder";
+        const std::string dir = work.Path() + "/file/cache/pictures";
+        engine::log::Clear();
+        engine::RasterCache cache(dir, 1u << 20);
+        cache.Store("A", g, px);
+        cache.Store("B", g, px);
+        ASSERT_EQ(said().size(), 1u) << "said once";
+        EXPECT_NE(said()[0].find("picture cache: cannot make the folder " + dir + ": Not a directory;"), std::string::npos)
+            << said()[0];
+    }
+    {
+        TempDir work;
+        const std::string dir = work.Path() + "/pictures";
+        engine::log::Clear();
+        engine::RasterCache cache(dir, 1u << 20);
+        cache.Store("A", g, px);
+        fs::remove_all(dir);
+        cache.Store("B", g, px);
+        EXPECT_TRUE(cache.Load("B")) << "the folder is made again";
+        EXPECT_TRUE(said().empty()) << said()[0];
+    }
+}
+
 // Plays on past the title with a cache far too small for all it draws: the
 // trims must never take the title's pictures, which the next start needs
 // first.
