@@ -20,9 +20,8 @@
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/store.h"
-#include "registry.h"
 #include "support/game_fixture.h"
+#include "support/real_game.h"
 
 namespace {
 
@@ -157,27 +156,18 @@ struct Title {
 Title DrawTitle(const std::string& cacheDir, const std::string& work, size_t budget = 32u << 20)
 {
     engine::log::Clear();
-    engine::Registry registry;
-    RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.width = 180;
-    bo.height = 320;
+    engine::BackendOptions bo = testing_support::GameBackendOptions(180, 320);
     bo.cacheDir = cacheDir;
     bo.cacheBudgetBytes = budget;
+    testing_support::RealGame game;
     std::string error;
-    auto backend = engine::MakeHeadlessBackend(bo, error);
-    EXPECT_TRUE(backend) << error;
-    engine::Store store(work + "/save");
-    engine::RuntimeOptions ro;
-    ro.dataDir = work + "/save";
-    engine::Runtime runtime(ro, registry, store, *backend);
-    EXPECT_TRUE(runtime.Start(error)) << error;
+    EXPECT_TRUE(game.StartHeadless(bo, work + "/save", error)) << error;
+    if (!game.runtime) return {};
     // The title's first frame is all white veil, which hides every picture
     // under it: look once the veil has lifted.
-    for (int i = 0; i < 110; ++i) runtime.Frame(1.0 / 20);
+    game.Frames(110);
     std::string shot = work + "/frame.png";
-    EXPECT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
+    EXPECT_TRUE(game.runtime->SaveScreenshot(shot, error)) << error;
     Title t{ReadAll(shot), {}};
     for (const std::string& line : engine::log::Lines())
         if (line.find("picture cache") != std::string::npos) t.cacheLog.push_back(line);
@@ -372,22 +362,13 @@ TEST(RasterCache, TheTitlesPicturesSurviveEveryTrim)
     for (const fs::path& p : title) LastUsed(p.string(), 600);
 
     const size_t budget = titleBytes + titleBytes / 2;
-    engine::Registry registry;
-    RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.width = 180;
-    bo.height = 320;
+    engine::BackendOptions bo = testing_support::GameBackendOptions(180, 320);
     bo.cacheDir = cache;
     bo.cacheBudgetBytes = budget;
+    testing_support::RealGame game;
     std::string error;
-    auto backend = engine::MakeHeadlessBackend(bo, error);
-    ASSERT_TRUE(backend) << error;
-    engine::Store store(work.Path() + "/save");
-    engine::RuntimeOptions ro;
-    ro.dataDir = work.Path() + "/save";
-    engine::Runtime runtime(ro, registry, store, *backend);
-    ASSERT_TRUE(runtime.Start(error)) << error;
+    ASSERT_TRUE(game.StartHeadless(bo, work.Path() + "/save", error)) << error;
+    engine::Runtime& runtime = *game.runtime;
     runtime.Frame(0.05);
     ASSERT_TRUE(runtime.TapObject("Title/Continue").ok);
     runtime.Frame(0.05);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "shell/ProgressKeys.h"
+#include "support/real_game.h"
 
 namespace testing_support {
 
@@ -77,12 +78,8 @@ GameTest::GameTest()
     engine::log::SetEcho(false);
     engine::log::Clear();
     RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.fontDir = ESCAPE_FONT_DIR;  // the font as the game loads it: cut to its texts
     // Small pixels keep the tests quick; taps work in reference units anyway.
-    bo.width = 216;
-    bo.height = 384;
+    engine::BackendOptions bo = GameBackendOptions(216, 384);
     bo.cacheDir = pictures.Path();
     std::string error;
     backend = engine::MakeHeadlessBackend(bo, error);
