@@ -37,8 +37,7 @@ bool OneWord(const std::string& s) { return !s.empty() && s.find_first_of(" \t")
 
 }  // namespace
 
-bool ReadScriptLine(const std::string& text, const SalvageRanges& keys, ScriptLine& line, bool& blank,
-                    std::string& why)
+bool ReadScriptLine(const std::string& text, const SalvageRanges& keys, ScriptLine& line, bool& blank, std::string& why)
 {
     using Verb = ScriptLine::Verb;
     std::string said = text;

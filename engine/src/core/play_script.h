@@ -51,10 +51,10 @@ struct ScriptLine {
     };
     int number = 0;  // in the file, from 1
     Verb verb = Verb::Tap;
-    std::string path;    // the object of a tap or an expect
-    std::string what;    // a shot's file name, the picture or text (line breaks
-                         // unescaped) an object should show, or a store key
-    double seconds = 0;  // wait
+    std::string path;     // the object of a tap or an expect
+    std::string what;     // a shot's file name, the picture or text (line breaks
+                          // unescaped) an object should show, or a store key
+    double seconds = 0;   // wait
     long long value = 0;  // expect store
     engine::Key key = engine::Key::Space;
 };

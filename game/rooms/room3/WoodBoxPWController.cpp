@@ -1,7 +1,7 @@
 #include "rooms/room3/WoodBoxPWController.h"
 
-#include "engine/log.h"
 #include "rooms/LockWheels.h"
+#include "rooms/PictureLock.h"
 #include "inventory/ItemController.h"
 #include "rooms/room3/Room3Change.h"
 #include "shell/SEController.h"
@@ -21,13 +21,9 @@ void WoodBoxPWController::OnStart()
 
 void WoodBoxPWController::OnFrame()
 {
-    if (flag) return;
-    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
-    engine::log::Info("OK");
     // The box opens on its own close-up, one level up from the lock: should
     // the player leave the lock within the delay, the opening waits for it.
-    Invoke(&WoodBoxPWController::Call, 0.3, pwG1);
-    flag = true;
+    if (LockJustMatched(flag, {pwind1, pwind2, pwind3, pwind4}, target)) Invoke(&WoodBoxPWController::Call, 0.3, pwG1);
 }
 
 void WoodBoxPWController::Click1() { TurnWheel(*pw1, pwind1, sprites); }
@@ -41,9 +37,7 @@ void WoodBoxPWController::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 void WoodBoxPWController::Call()
 {
     room3Change->OnClickBack();
-    boxImage->SetSprite(getItem);
-    goPW->Hide();
-    getItemButton->Show();
+    ShowContainerOpened(*boxImage, getItem, *goPW, *getItemButton);
     sEController->OpenDoor();
 }
 
@@ -54,22 +48,13 @@ void WoodBoxPWController::GetItem()
 {
     saveController->UseEmoji();
     saveController->GetKeyRed();
-    boxImage->SetSprite(gotItem);
-    goPW->Show();
-    getItemButton->Hide();
+    ShowContainerEmptied(*boxImage, gotItem, *goPW, *getItemButton);
     ShowEmptied();
     itemController->UseItem4();
     itemController->UseEmojiHint();
 }
 
-void WoodBoxPWController::ShowEmptied()
-{
-    pwImage->SetSprite(openBox);
-    pwG1->Hide();
-    pwG2->Hide();
-    pwG3->Hide();
-    pwG4->Hide();
-}
+void WoodBoxPWController::ShowEmptied() { ShowLockSpent(*pwImage, openBox, {pwG1, pwG2, pwG3, pwG4}); }
 
 void WoodBoxPWController::Describe(engine::Schema<WoodBoxPWController>& s)
 {
