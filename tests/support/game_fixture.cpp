@@ -174,6 +174,33 @@ engine::Object& GameTest::At(const std::string& path, Where where) const
     return *o;
 }
 
+std::vector<engine::ScriptLine> GameTest::ScriptLines(const std::string& name, Where where) const
+{
+    std::vector<engine::ScriptLine> lines;
+    std::string error;
+    if (engine::ReadPlayScript(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/" + name, SaveRanges(), lines,
+                               error) != engine::ScriptRead::Ok)
+        FailAt(where, error);
+    return lines;
+}
+
+engine::TapResult GameTest::PlayLine(const engine::ScriptLine& line, Where where)
+{
+    using Verb = engine::ScriptLine::Verb;
+    switch (line.verb) {
+    case Verb::Tap: return TryTap(line.path);
+    case Verb::Wait: Seconds(line.seconds); break;
+    case Verb::Key:
+        runtime->InjectKey(line.key);
+        Frames(1);
+        break;
+    case Verb::Restart: Restart(where); break;
+    case Verb::Kill: KillAndReopen(where); break;
+    default: break;
+    }
+    return {true, {}};
+}
+
 void GameTest::Continue(Where where) { Tap("Title/Continue", where); }
 
 void GameTest::IntoSecondRing(Where where)

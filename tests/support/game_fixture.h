@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/play_script.h"
 #include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
@@ -120,6 +121,14 @@ public:
         if (!c) throw std::runtime_error("no controller " + name);
         return *c;
     }
+    // The lines of tests/scripts/NAME, read by the game program's own reader
+    // (a misspelt store key among them is refused there).
+    std::vector<engine::ScriptLine> ScriptLines(const std::string& name, Where where = Where::current()) const;
+    // Does what a play-script line does to the game, as the game program
+    // would: a tap (its result says whether it could be made), a wait, a
+    // key, a restart, a kill. Checks and shots do nothing here: they are the
+    // business of the program's runs of the script.
+    engine::TapResult PlayLine(const engine::ScriptLine& line, Where where = Where::current());
     // From the title, straight into play with what was saved.
     void Continue(Where where = Where::current());
     // From the title through room 3's door (both keys already in it) into
