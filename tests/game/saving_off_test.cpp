@@ -28,8 +28,10 @@ TEST_F(SavingOffTest, APlayerIsToldOnceThatThisSessionSavesNothing)
     EXPECT_EQ(At("SavingOff/Dialog/Message").text()->Get(),
               "セーブデータを\n読みこめませんでした。\n今回のプレイは\n保存されません。");
     EXPECT_EQ(store->GetInt(ProgressKey::KnifeSave), 1) << "what could be read is played";
-    Tap("SavingOff/Dialog/Close");
-    EXPECT_FALSE(Shown("SavingOff"));
+    EXPECT_FALSE(TryTap("Title/Continue").ok) << "the notice is read before play";
+    runtime->InjectKey(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Shown("SavingOff")) << "the back key closes it";
 
     Tap("Title/Continue");
     Tap("Play/Rooms/Room1/Wall/Binoculars");
@@ -44,6 +46,8 @@ TEST_F(SavingOffTest, APlayerIsToldOnceThatThisSessionSavesNothing)
 
     Restart();
     EXPECT_TRUE(Shown("SavingOff")) << "a new session that still cannot save says so again";
+    Tap("SavingOff/Dialog/Close");
+    EXPECT_FALSE(Shown("SavingOff"));
     EXPECT_EQ(store->GetInt(ProgressKey::BioSave), 0) << "the binoculars were never saved";
 }
 
