@@ -1,59 +1,83 @@
 #include "navigation/RoomChanges.h"
 
-void RoomChanges::OnStart()
+#include <iterator>
+
+namespace {
+
+// The two rings, each in turning order (a right turn goes one step on). The
+// turns, their ranges and the way in and out all follow from these lists: a
+// room added to a ring is added here, and to RoomChanges' fields.
+using RoomField = engine::Object* RoomChanges::*;
+constexpr RoomField kFirstRing[] = {&RoomChanges::room1, &RoomChanges::room2, &RoomChanges::room3, &RoomChanges::room4};
+constexpr RoomField kSecondRing[] = {&RoomChanges::room5, &RoomChanges::room6, &RoomChanges::room7, &RoomChanges::room8,
+                                     &RoomChanges::room9};
+// The first ring's room whose door leads into the second ring, and back.
+constexpr int32_t kDoorPosition = 3;
+static_assert(kDoorPosition >= 1 && kDoorPosition <= int32_t(std::size(kFirstRing)));
+
+template <size_t N>
+void ShowOnly(RoomChanges& c, const RoomField (&ring)[N], int position)
 {
-    room1->Hide();
-    room2->Hide();
-    room3->Hide();
-    room4->Hide();
+    for (size_t i = 0; i < N; ++i) (c.*ring[i])->SetShown(int(i) + 1 == position);
 }
 
-// Shows room n of the first ring and hides the other three.
+template <size_t N>
+void HideAll(RoomChanges& c, const RoomField (&ring)[N])
+{
+    ShowOnly(c, ring, 0);
+}
+
+// The position one step on (+1) or back (-1) from `position`, wrapping
+// within the ring; 0 for a position outside it, which a turn ignores.
+template <size_t N>
+int32_t Turned(const RoomField (&)[N], int32_t position, int step)
+{
+    const int32_t size = int32_t(N);
+    if (position < 1 || position > size) return 0;
+    return (position - 1 + step + size) % size + 1;
+}
+
+}  // namespace
+
+void RoomChanges::OnStart() { HideAll(*this, kFirstRing); }
+
+// Shows room n of the first ring and hides the others.
 void RoomChanges::ShowFirst(int n)
 {
-    engine::Object* rooms[] = {room1, room2, room3, room4};
-    for (int i = 0; i < 4; ++i) rooms[i]->SetShown(i + 1 == n);
+    ShowOnly(*this, kFirstRing, n);
     number = n;
 }
 
-// Shows position n (room n + 4) of the second ring and hides the other four.
+// Shows position n (room n + 4) of the second ring and hides the others.
 void RoomChanges::ShowSecond(int n)
 {
-    engine::Object* rooms[] = {room5, room6, room7, room8, room9};
-    for (int i = 0; i < 5; ++i) rooms[i]->SetShown(i + 1 == n);
+    ShowOnly(*this, kSecondRing, n);
     numberK = n;
 }
 
 void RoomChanges::OnClickLeft()
 {
-    if (number < 1 || number > 4) return;
-    ShowFirst(number == 1 ? 4 : number - 1);
+    if (int32_t n = Turned(kFirstRing, number, -1)) ShowFirst(n);
 }
 
 void RoomChanges::OnClickRight()
 {
-    if (number < 1 || number > 4) return;
-    ShowFirst(number == 4 ? 1 : number + 1);
+    if (int32_t n = Turned(kFirstRing, number, +1)) ShowFirst(n);
 }
 
 void RoomChanges::ClickLeftK()
 {
-    if (numberK < 1 || numberK > 5) return;
-    ShowSecond(numberK == 1 ? 5 : numberK - 1);
+    if (int32_t n = Turned(kSecondRing, numberK, -1)) ShowSecond(n);
 }
 
 void RoomChanges::ClickRightK()
 {
-    if (numberK < 1 || numberK > 5) return;
-    ShowSecond(numberK == 5 ? 1 : numberK + 1);
+    if (int32_t n = Turned(kSecondRing, numberK, +1)) ShowSecond(n);
 }
 
 void RoomChanges::OnClickButton()
 {
-    room1->Hide();
-    room2->Hide();
-    room3->Hide();
-    room4->Hide();
+    HideAll(*this, kFirstRing);
     ShowSecond(1);
     leftButton->Hide();
     rightButton->Hide();
@@ -63,13 +87,12 @@ void RoomChanges::OnClickButton()
 
 void RoomChanges::OnClickBack()
 {
-    engine::Object* rooms[] = {room1, room2, room3, room4, room5, room6, room7, room8, room9};
-    for (engine::Object* r : rooms) r->SetShown(r == room3);
+    HideAll(*this, kSecondRing);
+    ShowFirst(kDoorPosition);
     leftButton->Show();
     rightButton->Show();
     leftButtonK->Hide();
     rightButtonK->Hide();
-    number = 3;
 }
 
 void RoomChanges::Describe(engine::Schema<RoomChanges>& s)

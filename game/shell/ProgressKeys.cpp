@@ -36,7 +36,7 @@ const char* KeyName(ProgressKey key)
 engine::ValueRange KeyRange(ProgressKey key)
 {
     switch (key) {
-    // 1 carried, 2 used on the rope (still carried), 3 used up on the cabinet.
+    // 1 carried, 2 used on the rope (still carried), 3 used up on the fish.
     case ProgressKey::KnifeSave: return {0, 3};
     // Flags: set or not.
     case ProgressKey::SfiSave:

@@ -491,6 +491,35 @@ TEST_F(LoaderTest, RefusesIndexEntriesOutsideTheGameFolder)
     }
 }
 
+// The index names the game's words and objects that the engine shows for it.
+TEST_F(LoaderTest, TheIndexNamesWhatTheEngineShowsForTheGame)
+{
+    struct Case {
+        const char* index;
+        const char* error;  // empty: it loads
+    };
+    const Case cases[] = {
+        {R"({ "files": ["part.json"], "rewardedAdvert": "a hint", "savingOff": "Panel/Label" })", ""},
+        {R"({ "files": ["part.json"],
+  "savingOff": "Panel/Nowhere" })", "scene.json:2: "},
+        {R"({ "files": ["part.json"],
+  "rewardedAdvert": 3 })", "scene.json:2: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        Write("scene.json", c.index);
+        std::string error;
+        if (!*c.error) {
+            ASSERT_TRUE(Load(kGood, error)) << error;
+            EXPECT_EQ(loaded.scene->rewardedAdvert, "a hint");
+            EXPECT_EQ(loaded.scene->savingOff, loaded.scene->Find("Panel/Label"));
+        } else {
+            EXPECT_FALSE(Load(kGood, error));
+            EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        }
+    }
+}
+
 // Names and texts from the scene are quoted by their first 60 characters:
 // a 64 KB one used to be repeated whole, twice in places.
 TEST_F(LoaderTest, MessagesQuoteOnlyTheStartOfALongName)

@@ -20,9 +20,8 @@
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
-#include "engine/store.h"
-#include "registry.h"
 #include "support/game_fixture.h"
+#include "support/real_game.h"
 
 namespace {
 
@@ -157,27 +156,18 @@ struct Title {
 Title DrawTitle(const std::string& cacheDir, const std::string& work, size_t budget = 32u << 20)
 {
     engine::log::Clear();
-    engine::Registry registry;
-    RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.width = 180;
-    bo.height = 320;
+    engine::BackendOptions bo = testing_support::GameBackendOptions(180, 320);
     bo.cacheDir = cacheDir;
     bo.cacheBudgetBytes = budget;
+    testing_support::RealGame game;
     std::string error;
-    auto backend = engine::MakeHeadlessBackend(bo, error);
-    EXPECT_TRUE(backend) << error;
-    engine::Store store(work + "/save");
-    engine::RuntimeOptions ro;
-    ro.dataDir = work + "/save";
-    engine::Runtime runtime(ro, registry, store, *backend);
-    EXPECT_TRUE(runtime.Start(error)) << error;
+    EXPECT_TRUE(game.StartHeadless(bo, work + "/save", error)) << error;
+    if (!game.runtime) return {};
     // The title's first frame is all white veil, which hides every picture
     // under it: look once the veil has lifted.
-    for (int i = 0; i < 110; ++i) runtime.Frame(1.0 / 20);
+    game.Frames(110);
     std::string shot = work + "/frame.png";
-    EXPECT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
+    EXPECT_TRUE(game.runtime->SaveScreenshot(shot, error)) << error;
     Title t{ReadAll(shot), {}};
     for (const std::string& line : engine::log::Lines())
         if (line.find("picture cache") != std::string::npos) t.cacheLog.push_back(line);
@@ -317,6 +307,44 @@ TEST(RasterCache, TrimsDropTheLeastRecentlyUsedAndAHitCountsAsAUse)
     EXPECT_TRUE(std::equal(px[0].begin(), px[0].end(), a->pixels.get()));
 }
 
+// What the cache says when it cannot keep a picture is what happened; a
+// folder removed while the game runs is made again by the next write.
+TEST(RasterCache, AFailedWriteSaysWhatIsTrue)
+{
+    engine::log::SetEcho(false);
+    const engine::PictureGeometry g{8, 8, 0, 0, 8, 8};
+    const Bytes px = Picture(8, 8, 1);
+    auto said = [] {
+        std::vector<std::string> lines;
+        for (const std::string& line : engine::log::Lines())
+            if (line.find("picture cache") != std::string::npos) lines.push_back(line);
+        return lines;
+    };
+    {
+        TempDir work;
+        std::ofstream(work.Path() + "/file") << "not a folder";
+        const std::string dir = work.Path() + "/file/cache/pictures";
+        engine::log::Clear();
+        engine::RasterCache cache(dir, 1u << 20);
+        cache.Store("A", g, px);
+        cache.Store("B", g, px);
+        ASSERT_EQ(said().size(), 1u) << "said once";
+        EXPECT_NE(said()[0].find("picture cache: cannot make the folder " + dir + ": Not a directory;"), std::string::npos)
+            << said()[0];
+    }
+    {
+        TempDir work;
+        const std::string dir = work.Path() + "/pictures";
+        engine::log::Clear();
+        engine::RasterCache cache(dir, 1u << 20);
+        cache.Store("A", g, px);
+        fs::remove_all(dir);
+        cache.Store("B", g, px);
+        EXPECT_TRUE(cache.Load("B")) << "the folder is made again";
+        EXPECT_TRUE(said().empty()) << said()[0];
+    }
+}
+
 // Plays on past the title with a cache far too small for all it draws: the
 // trims must never take the title's pictures, which the next start needs
 // first.
@@ -334,22 +362,13 @@ TEST(RasterCache, TheTitlesPicturesSurviveEveryTrim)
     for (const fs::path& p : title) LastUsed(p.string(), 600);
 
     const size_t budget = titleBytes + titleBytes / 2;
-    engine::Registry registry;
-    RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.width = 180;
-    bo.height = 320;
+    engine::BackendOptions bo = testing_support::GameBackendOptions(180, 320);
     bo.cacheDir = cache;
     bo.cacheBudgetBytes = budget;
+    testing_support::RealGame game;
     std::string error;
-    auto backend = engine::MakeHeadlessBackend(bo, error);
-    ASSERT_TRUE(backend) << error;
-    engine::Store store(work.Path() + "/save");
-    engine::RuntimeOptions ro;
-    ro.dataDir = work.Path() + "/save";
-    engine::Runtime runtime(ro, registry, store, *backend);
-    ASSERT_TRUE(runtime.Start(error)) << error;
+    ASSERT_TRUE(game.StartHeadless(bo, work.Path() + "/save", error)) << error;
+    engine::Runtime& runtime = *game.runtime;
     runtime.Frame(0.05);
     ASSERT_TRUE(runtime.TapObject("Title/Continue").ok);
     runtime.Frame(0.05);

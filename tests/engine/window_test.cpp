@@ -3,6 +3,8 @@
 // backend runs here on SDL's display-less video driver.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,8 +17,8 @@
 #include "engine/file_system.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
-#include "registry.h"
 #include "support/game_fixture.h"
+#include "support/real_game.h"
 
 namespace {
 
@@ -135,6 +137,14 @@ TEST(WindowPlace, SavingReplacesTheFileWhole)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->rect.w, 300);
     EXPECT_TRUE(p->fullscreen);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    // Whatever lies at the temporary name (here a FIFO, whose plain open
+    // waits for a reader) is replaced, not written into.
+    ASSERT_EQ(mkfifo((file + ".tmp").c_str(), 0600), 0);
+    ASSERT_TRUE(engine::SavePlace(file, {{50, 60, 360, 640}, false}, fs));
+    p = engine::LoadPlace(file, fs);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->rect.w, 360);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
@@ -302,20 +312,11 @@ TEST(Letterbox, TheBarsTakeTheBackdropColour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir work;
-        engine::Registry registry;
-        RegisterControllers(registry);
-        engine::BackendOptions bo;
-        bo.gameDir = ESCAPE_DATA_DIR;
-        bo.width = c.w;
-        bo.height = c.h;
+        testing_support::RealGame game;
         std::string error;
-        auto backend = engine::MakeHeadlessBackend(bo, error);
-        ASSERT_TRUE(backend) << error;
-        engine::Store store(work.Path() + "/save");
-        engine::RuntimeOptions ro;
-        ro.dataDir = work.Path();
-        engine::Runtime runtime(ro, registry, store, *backend);
-        ASSERT_TRUE(runtime.Start(error)) << error;
+        ASSERT_TRUE(game.StartHeadless(testing_support::GameBackendOptions(c.w, c.h), work.Path() + "/save", error))
+            << error;
+        engine::Runtime& runtime = *game.runtime;
         const std::string shot = work.Path() + "/frame.png";
         ASSERT_TRUE(runtime.SaveScreenshot(shot, error)) << error;
         engine::Color want = runtime.Find("Play/Backdrop")->image()->GetColor();
@@ -344,21 +345,15 @@ class LifecycleTest : public WindowedBackendTest {
 protected:
     void Start(std::initializer_list<std::pair<const char*, int>> saved = {})
     {
+        game.End();
         {
-            engine::Store s(saves.Path());
+            testing_support::GameStore s(saves.Path());
             for (auto [k, v] : saved) s.SetInt(k, v);
             ASSERT_TRUE(s.Flush());
         }
-        RegisterControllers(registry);
-        backend = Open();
-        ASSERT_TRUE(backend);
-        store = std::make_unique<engine::Store>(saves.Path());
-        engine::RuntimeOptions ro;
-        ro.dataDir = saves.Path();
-        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
         std::string error;
-        ASSERT_TRUE(runtime->Start(error)) << error;
-        runtime->Frame(0.05);
+        ASSERT_TRUE(game.Start(Open(), saves.Path(), error)) << error;
+        game.Frames(1);
     }
     static void Send(Uint32 type)
     {
@@ -380,28 +375,24 @@ protected:
         SDL_PushEvent(&e);
     }
     // What a phone that kills the app now would start from.
-    int32_t OnDisk(const char* key) const { return engine::Store(saves.Path()).GetInt(key); }
+    int32_t OnDisk(ProgressKey key) const { return testing_support::GameStore(saves.Path()).GetInt(key); }
 
     TempDir saves;
-    engine::Registry registry;
-    std::unique_ptr<engine::Backend> backend;
-    std::unique_ptr<engine::Store> store;
-    std::unique_ptr<engine::Runtime> runtime;
+    testing_support::RealGame game;
+    std::unique_ptr<engine::Backend>& backend = game.backend;
+    std::unique_ptr<engine::Store>& store = game.store;
+    std::unique_ptr<engine::Runtime>& runtime = game.runtime;
 };
 
 TEST_F(LifecycleTest, LeavingTheScreenOrEndingSavesAtOnceAndTheQuitStepRunsOnce)
 {
     for (Uint32 event : {Uint32(SDL_APP_WILLENTERBACKGROUND), Uint32(SDL_APP_TERMINATING)}) {
         SCOPED_TRACE(event == SDL_APP_TERMINATING ? "terminating" : "to the background");
-        runtime.reset();
-        store.reset();
-        backend.reset();
-        registry = {};
         // The title's quit step clears this flag and saves.
         Start({{"ResetFlag", 1}});
-        ASSERT_EQ(OnDisk("ResetFlag"), 1);
+        ASSERT_EQ(OnDisk(ProgressKey::ResetFlag), 1);
         Send(event);
-        EXPECT_EQ(OnDisk("ResetFlag"), 0) << "saved before the loop polls the event";
+        EXPECT_EQ(OnDisk(ProgressKey::ResetFlag), 0) << "saved before the loop polls the event";
         uint64_t writes = store->Writes();
         runtime->Quit();
         EXPECT_EQ(store->Writes(), writes) << "the host's own quit step finds nothing more to do";
@@ -414,10 +405,6 @@ TEST_F(LifecycleTest, AFingerDownAsTheAppLeavesTapsNothing)
 {
     for (bool leaves : {false, true}) {
         SCOPED_TRACE(leaves ? "the app left between press and release" : "a plain tap");
-        runtime.reset();
-        store.reset();
-        backend.reset();
-        registry = {};
         Start();
         Finger(SDL_FINGERDOWN, "Title/Continue");
         runtime->Frame(0.05);

@@ -128,6 +128,7 @@ TEST_F(AdsTest, TheVideoCoversEverythingAndCountsDown)
     ASSERT_TRUE(Shown("Adverts/Card"));
     EXPECT_EQ(At("Adverts/Card/Frame/Heading").text()->Get(), "広告（テスト）");
     EXPECT_EQ(At("Adverts/Card/Frame/Countdown").text()->Get(), "あと5秒");
+    EXPECT_EQ(At("Adverts/Card/Frame/Kind").text()->Get(), "最後まで見るとヒントがもらえます") << "the scene's words";
     EXPECT_FALSE(TryTap("HintOffer/Card/Back").ok) << "nothing under the video takes taps";
     Seconds(6);
     EXPECT_EQ(At("Adverts/Card/Frame/Countdown").text()->Get(), "報酬を受け取れます");

@@ -49,7 +49,7 @@ protected:
 TEST_F(CliTest, ScriptedPlayRestartsFromWhatWasSaved)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         s.SetInt("LighterSave", 1);
         ASSERT_TRUE(s.Flush());
@@ -145,6 +145,9 @@ TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
         {"dance\n", ":1: cannot read 'dance'"},
         {"shot ../x.png\n", ":1: shot wants a plain file name"},
         {"expect store KnifeSave 1\n", ":1: expected KnifeSave = 1, found 0"},
+        // A misspelt key would read as never written, and pass.
+        {"expect store KnifSave 0\n", ":1: no saved key 'KnifSave'"},
+        {"tap Title/Continue\nexpect store KnifeSave 0 1\n", ":2: expect store wants KEY NUMBER"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -163,7 +166,7 @@ TEST_F(CliTest, ABrokenSceneGivesOneMessageAndKeepsTheSave)
     text.replace(text.find("\"rightButtonK\""), 14, "\"rightButtonQ\"");
     std::ofstream(nav) << text;
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 2);
         ASSERT_TRUE(s.Flush());
     }
@@ -172,13 +175,13 @@ TEST_F(CliTest, ABrokenSceneGivesOneMessageAndKeepsTheSave)
     EXPECT_NE(r.err.find("navigation.json:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("RoomChanges has no field 'rightButtonQ'"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(engine::Store(saves.Path()).GetInt("KnifeSave"), 2);
+    EXPECT_EQ(testing_support::GameStore(saves.Path()).GetInt("KnifeSave"), 2);
 }
 
 TEST_F(CliTest, ACorruptSaveIsSetAsideAndTheOtherCopyPlays)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         ASSERT_TRUE(s.Flush());
         s.SetInt("BioSave", 1);
@@ -345,7 +348,7 @@ TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
 TEST_F(CliTest, SecondCopyOnTheSameSaveFolderStopsAtOnce)
 {
     {
-        engine::Store s(saves.Path());
+        testing_support::GameStore s(saves.Path());
         s.SetInt("KnifeSave", 1);
         ASSERT_TRUE(s.Flush());
     }
@@ -438,7 +441,7 @@ TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
         fs::create_directories(c.saves + "/raster-cache");
         std::ofstream(c.saves + "/raster-cache/0123456789abcdef.px") << "pixels";
         {
-            engine::Store s(c.saves);
+            testing_support::GameStore s(c.saves);
             s.SetInt("KnifeSave", 1);
             ASSERT_TRUE(s.Flush());
         }
@@ -484,7 +487,14 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
     EXPECT_EQ(version.out.rfind("escape ", 0), 0u) << version.out;
     EXPECT_EQ(Run("--frobnicate").status, 2);
     EXPECT_EQ(Run("--headless").status, 2) << "headless needs a script or a frame count";
-    EXPECT_EQ(Run("--cache-dir ''").status, 2);
+    for (const char* flag : {"--cache-dir", "--data-dir"}) {
+        Result empty = Run(std::string(flag) + " ''");
+        EXPECT_EQ(empty.status, 2) << flag;
+        EXPECT_NE(empty.err.find(std::string(flag) + " wants a folder"), std::string::npos) << empty.err;
+    }
+    Result folder = Run("--headless --play " + work.Path() + " --data-dir " + saves.Path() + Pictures());
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find(work.Path() + " is a folder"), std::string::npos) << folder.err;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class DevKeysTest : public GameTest {};
 
 TEST_F(DevKeysTest, SpaceWipesProgressAndNumbersScreenshots)
 {
-    Saved({{"KnifeSave", 1}, {"IsGet", 1}, {"ResetFlag", 1}});
+    Saved({{ProgressKey::KnifeSave, 1}, {ProgressKey::IsGet, 1}, {ProgressKey::ResetFlag, 1}});
     Open();
     for (int i = 0; i < 3; ++i) {
         runtime->InjectKey(engine::Key::Space);
@@ -25,9 +25,9 @@ TEST_F(DevKeysTest, SpaceWipesProgressAndNumbersScreenshots)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(fs::exists(DataPath() + "/ScreenShot" + std::to_string(i) + ".png")) << i;
     EXPECT_FALSE(fs::exists(DataPath() + "/ScreenShot3.png"));
-    EXPECT_EQ(store->GetInt("KnifeSave"), 0);
-    EXPECT_EQ(store->GetInt("IsGet"), 0);
-    EXPECT_EQ(store->GetInt("ResetFlag"), 1) << "the wipe leaves the new-game flag alone";
+    EXPECT_EQ(store->GetInt(ProgressKey::KnifeSave), 0);
+    EXPECT_EQ(store->GetInt(ProgressKey::IsGet), 0);
+    EXPECT_EQ(store->GetInt(ProgressKey::ResetFlag), 1) << "the wipe leaves the new-game flag alone";
     EXPECT_EQ(engine::log::Lines(), (std::vector<std::string>{"Reset", "Reset", "Reset"}));
     EXPECT_TRUE(Controller<ItemController>("ItemController").flagknife)
         << "what is shown changes only at the next start";

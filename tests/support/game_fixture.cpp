@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "shell/ProgressKeys.h"
+#include "support/real_game.h"
 
 namespace testing_support {
 
@@ -46,6 +47,17 @@ void FailAt(const Where& where, const std::string& message)
         ::testing::TestPartResult::kFatalFailure, where.file_name(), int(where.line()), message.c_str()));
 }
 
+TestKey::TestKey(std::string name) : name_(std::move(name))
+{
+    for (int k = 0; k <= int(kLastProgressKey) && !known_; ++k) known_ = name_ == KeyName(ProgressKey(k));
+}
+
+const std::string& TestKey::Name(const Where& where) const
+{
+    if (!known_) FailAt(where, "'" + name_ + "' is not one of the game's saved keys (shell/ProgressKeys.h)");
+    return name_;
+}
+
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "escape-test-XXXXXX").string();
@@ -66,12 +78,8 @@ GameTest::GameTest()
     engine::log::SetEcho(false);
     engine::log::Clear();
     RegisterControllers(registry);
-    engine::BackendOptions bo;
-    bo.gameDir = ESCAPE_DATA_DIR;
-    bo.fontDir = ESCAPE_FONT_DIR;  // the font as the game loads it: cut to its texts
     // Small pixels keep the tests quick; taps work in reference units anyway.
-    bo.width = 216;
-    bo.height = 384;
+    engine::BackendOptions bo = GameBackendOptions(216, 384);
     bo.cacheDir = pictures.Path();
     std::string error;
     backend = engine::MakeHeadlessBackend(bo, error);
@@ -85,7 +93,7 @@ GameTest::~GameTest()
 
 void GameTest::Open(Where where)
 {
-    if (!store) store = std::make_unique<engine::Store>(data->Path(), nullptr, SaveRanges());
+    if (!store) store = std::make_unique<GameStore>(data->Path());
     engine::RuntimeOptions ro;
     ro.dataDir = data->Path();
     ro.dev = dev;
@@ -111,7 +119,21 @@ void GameTest::KillAndReopen(Where where)
     Open(where);
 }
 
+void GameTest::Saved(std::initializer_list<std::pair<ProgressKey, int>> values, Where where)
+{
+    std::vector<std::pair<std::string, int>> named;
+    for (auto& [k, v] : values) named.emplace_back(KeyName(k), v);
+    SaveAll(named, where);
+}
+
 void GameTest::Saved(std::initializer_list<std::pair<const char*, int>> values, Where where)
+{
+    std::vector<std::pair<std::string, int>> named;
+    for (auto& [k, v] : values) named.emplace_back(TestKey(k).Name(where), v);
+    SaveAll(named, where);
+}
+
+void GameTest::SaveAll(const std::vector<std::pair<std::string, int>>& values, const Where& where)
 {
     // While the game runs, its store holds the save folder: a second store
     // there could not write, so the values go through the game's own (the
@@ -150,6 +172,33 @@ engine::Object& GameTest::At(const std::string& path, Where where) const
     engine::Object* o = runtime->Find(path);
     if (!o) FailAt(where, "no object " + path);
     return *o;
+}
+
+std::vector<engine::ScriptLine> GameTest::ScriptLines(const std::string& name, Where where) const
+{
+    std::vector<engine::ScriptLine> lines;
+    std::string error;
+    if (engine::ReadPlayScript(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/" + name, SaveRanges(), lines,
+                               error) != engine::ScriptRead::Ok)
+        FailAt(where, error);
+    return lines;
+}
+
+engine::TapResult GameTest::PlayLine(const engine::ScriptLine& line, Where where)
+{
+    using Verb = engine::ScriptLine::Verb;
+    switch (line.verb) {
+    case Verb::Tap: return TryTap(line.path);
+    case Verb::Wait: Seconds(line.seconds); break;
+    case Verb::Key:
+        runtime->InjectKey(line.key);
+        Frames(1);
+        break;
+    case Verb::Restart: Restart(where); break;
+    case Verb::Kill: KillAndReopen(where); break;
+    default: break;
+    }
+    return {true, {}};
 }
 
 void GameTest::Continue(Where where) { Tap("Title/Continue", where); }

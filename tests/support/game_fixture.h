@@ -8,7 +8,10 @@
 #include <memory>
 #include <source_location>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/play_script.h"
 #include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
@@ -16,6 +19,7 @@
 #include "engine/store.h"
 #include "inventory/ItemController.h"
 #include "registry.h"
+#include "shell/ProgressKeys.h"
 
 namespace testing_support {
 
@@ -52,6 +56,37 @@ using Where = std::source_location;
 // ASSERT_ in the test itself would.
 [[noreturn]] void FailAt(const Where& where, const std::string& message);
 
+// A saved key as a test names it: the game's own ProgressKey, or its saved
+// name as text. A name that is not one of the game's keys fails the test
+// where it is used: read, it would be 0, which an expected 0 passes.
+class TestKey {
+public:
+    TestKey(ProgressKey key) : name_(KeyName(key)), known_(true) {}
+    TestKey(const char* name) : TestKey(std::string(name)) {}
+    TestKey(std::string name);
+    // The saved name; stops the test at `where` if the name is no key.
+    const std::string& Name(const Where& where) const;
+
+private:
+    std::string name_;
+    bool known_ = false;
+};
+
+// The game's store as tests reach it: every read and write names a key of
+// the game's.
+class GameStore : public engine::Store {
+public:
+    explicit GameStore(std::string folder) : engine::Store(std::move(folder), nullptr, SaveRanges()) {}
+    int32_t GetInt(const TestKey& key, Where where = Where::current()) const
+    {
+        return engine::Store::GetInt(key.Name(where));
+    }
+    void SetInt(const TestKey& key, int32_t value, Where where = Where::current())
+    {
+        engine::Store::SetInt(key.Name(where), value);
+    }
+};
+
 class GameTest : public ::testing::Test {
 public:
     GameTest();
@@ -68,6 +103,8 @@ public:
     // then starts it again from what reached the disk.
     void KillAndReopen(Where where = Where::current());
     // Writes progress keys as an earlier session would have left them.
+    void Saved(std::initializer_list<std::pair<ProgressKey, int>> values, Where where = Where::current());
+    // The same by saved name; an unknown name fails the test.
     void Saved(std::initializer_list<std::pair<const char*, int>> values, Where where = Where::current());
 
     void Tap(const std::string& path, Where where = Where::current());
@@ -84,6 +121,14 @@ public:
         if (!c) throw std::runtime_error("no controller " + name);
         return *c;
     }
+    // The lines of tests/scripts/NAME, read by the game program's own reader
+    // (a misspelt store key among them is refused there).
+    std::vector<engine::ScriptLine> ScriptLines(const std::string& name, Where where = Where::current()) const;
+    // Does what a play-script line does to the game, as the game program
+    // would: a tap (its result says whether it could be made), a wait, a
+    // key, a restart, a kill. Checks and shots do nothing here: they are the
+    // business of the program's runs of the script.
+    engine::TapResult PlayLine(const engine::ScriptLine& line, Where where = Where::current());
     // From the title, straight into play with what was saved.
     void Continue(Where where = Where::current());
     // From the title through room 3's door (both keys already in it) into
@@ -111,8 +156,11 @@ public:
     std::unique_ptr<engine::Backend> backend;
     // No adverts unless a test sets another mode; kept across restarts.
     std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::Off);
-    std::unique_ptr<engine::Store> store;
+    std::unique_ptr<GameStore> store;
     std::unique_ptr<engine::Runtime> runtime;
+
+private:
+    void SaveAll(const std::vector<std::pair<std::string, int>>& values, const Where& where);
 };
 
 }  // namespace testing_support

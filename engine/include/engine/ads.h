@@ -91,8 +91,10 @@ public:
     virtual double NextEventIn() const = 0;
     // A provider that draws with the engine puts its views under `root`,
     // the scene's root, after each scene load; null before the scene is
-    // unloaded. A provider with views of its own ignores it.
-    virtual void AttachView(Object* root) = 0;
+    // unloaded. A provider with views of its own ignores it. `rewardedLine`
+    // is what a rewarded advert gives for watching to the end, in the game's
+    // words (the scene's), for a provider that says so.
+    virtual void AttachView(Object* root, const std::string& rewardedLine) = 0;
 };
 
 // How the stand-in answers, for demos and tests.

@@ -241,7 +241,6 @@ public:
     }
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
-    const std::vector<TypeInfo>& Types() const { return types_; }
 
 private:
     std::vector<TypeInfo> types_;

@@ -59,7 +59,6 @@ public:
     // event is due, or infinity when none is.
     double IdleFor() const;
     int TargetFrameRate() const { return fps_; }
-    double Time() const { return time_; }
     uint64_t FrameCount() const { return frames_; }
     uint64_t DrawCount() const { return draws_; }
 

@@ -58,6 +58,9 @@ public:
     // Another open store (another copy of the game) holds the folder: this
     // one loaded what was saved, but never writes (Flush() returns false).
     bool InUseElsewhere() const;
+    // A save that was there could not be read: it is left as it is, and
+    // nothing is written for as long as this store is open.
+    bool SavingOff() const;
 
     // Writes that reached the disk since the store was opened.
     uint64_t Writes() const;

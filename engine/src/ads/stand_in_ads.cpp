@@ -128,9 +128,10 @@ public:
         return next;
     }
 
-    void AttachView(Object* root) override
+    void AttachView(Object* root, const std::string& rewardedLine) override
     {
         view_ = {};
+        rewardedLine_ = rewardedLine;
         if (!root) return;
         Object& all = root->AddChild("Adverts");
         all.SetSize({1080, 1920});
@@ -308,7 +309,7 @@ private:
         const Record* s = Find(showing_);
         view_.card->SetShown(s != nullptr);
         if (s) {
-            view_.kind->text()->Set(s->kind == Kind::Rewarded ? "最後まで見るとヒントがもらえます" : "");
+            view_.kind->text()->Set(s->kind == Kind::Rewarded ? rewardedLine_ : "");
             UpdateCountdown(*s);
         }
     }
@@ -350,6 +351,7 @@ private:
     uint64_t showing_ = 0;
     double remaining_ = 0;
     View view_;
+    std::string rewardedLine_;
 };
 
 void StandInFullScreen::Load()

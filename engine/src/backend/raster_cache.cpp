@@ -221,12 +221,18 @@ std::optional<DecodedEntry> RasterCache::Load(const std::string& key)
     return e;
 }
 
-bool RasterCache::MakeFolder()
+int RasterCache::MakeFolder()
 {
+    // The first failure is the cause: every folder below it then fails with
+    // "No such file or directory", which says nothing.
+    int first = 0;
     for (size_t i = 1; i <= dir_.size(); ++i)
-        if (i == dir_.size() || dir_[i] == '/') ::mkdir(dir_.substr(0, i).c_str(), 0700);
+        if ((i == dir_.size() || dir_[i] == '/') && ::mkdir(dir_.substr(0, i).c_str(), 0700) != 0 && errno != EEXIST &&
+            !first)
+            first = errno;
     struct stat info;
-    return stat(dir_.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(dir_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return 0;
+    return first ? first : ENOTDIR;
 }
 
 void RasterCache::Store(const std::string& key, const PictureGeometry& g, std::span<const uint8_t> pixels)
@@ -242,8 +248,13 @@ void RasterCache::Store(const std::string& key, const PictureGeometry& g, std::s
     const std::string tmp = file + "." + std::to_string(getpid()) + ".tmp";
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
     int fd = open(tmp.c_str(), flags, 0600);
-    if (fd < 0 && errno == ENOENT && MakeFolder()) fd = open(tmp.c_str(), flags, 0600);
     int err = fd < 0 ? errno : 0;
+    int folderErr = 0;
+    if (err == ENOENT || err == ENOTDIR) {  // the folder, or one above it, is not there
+        folderErr = MakeFolder();
+        if (!folderErr) fd = open(tmp.c_str(), flags, 0600);
+        err = folderErr ? folderErr : fd < 0 ? errno : 0;
+    }
     if (fd >= 0) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n != ssize_t(bytes.size())) err = n < 0 ? errno : ENOSPC;
@@ -254,10 +265,14 @@ void RasterCache::Store(const std::string& key, const PictureGeometry& g, std::s
     if (!err && rename(tmp.c_str(), file.c_str()) != 0) err = errno;
     if (err) {
         if (fd >= 0) unlink(tmp.c_str());
+        // Said once a run; every later write tries again (the folder is
+        // made again if it went), so this is not said to last.
         if (!writeReported_) {
             writeReported_ = true;
-            log::Problem("picture cache: cannot write " + tmp + ": " + std::strerror(err) +
-                         "; pictures are rasterised again at every start");
+            log::Problem(folderErr ? "picture cache: cannot make the folder " + dir_ + ": " + std::strerror(folderErr) +
+                                         "; pictures drawn while it cannot be made are rasterised again at a later start"
+                                   : "picture cache: cannot write " + tmp + ": " + std::strerror(err) +
+                                         "; pictures it cannot keep are rasterised again at a later start");
         }
         return;
     }

@@ -77,7 +77,8 @@ public:
     std::string FileFor(std::string_view key) const;
 
 private:
-    bool MakeFolder();
+    // Makes the folder and its parents; 0, or the first error that stopped it.
+    int MakeFolder();
     size_t CountBytes(bool trim, const std::string& justWritten);
     void Report(const std::string& file, const std::string& why);
 

@@ -99,7 +99,11 @@ bool SavePlace(const std::string& path, const WindowPlace& place, FileSystem& fs
 {
     const std::string tmp = path + ".tmp";
     const std::string text = FormatPlace(place);
-    int fd = fs.Open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // The temporary name is ours: whatever lies there (a file left by a
+    // crash, or a FIFO, whose open would wait for a reader and hang the
+    // quit) goes, and the file is made new, so it is a regular file.
+    fs.Unlink(tmp);
+    int fd = fs.Open(tmp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     bool ok = true;
     for (size_t done = 0; ok && done < text.size();) {

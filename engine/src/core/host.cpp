@@ -1,27 +1,7 @@
 // Command line and the two ways of running: a window for play, or a script
 // driving the headless backend (demos, bug reports, tests).
 //
-// Script lines (one per line, '#' starts a comment):
-//   tap PATH                 tap the centre of the object as a player would;
-//                            fails if it is hidden, covered or disabled
-//   wait SECONDS             run frames for that much game time
-//   shot NAME.png            save the screen into the --shots folder (without
-//                            --shots, nothing is saved)
-//   expect shown PATH        the object and all its parents are shown
-//   expect hidden PATH       the object, or one of its parents, is hidden
-//   expect enabled PATH      the object's button can be pressed
-//   expect disabled PATH     ... cannot
-//   expect picture PATH PIC  the object's image shows PIC: a picture file, a
-//                            layer stack "a.svg+b.svg", or "none"
-//   expect text PATH TEXT    the object's label reads TEXT ("\n" for a new line)
-//   expect store KEY N       the saved progress holds N under KEY
-//   key space                press Space (acts only with --dev)
-//   key esc                  press the back key
-//   restart                  close the app (its quit step runs) and start it
-//                            again from what was saved
-//   kill                     end the app as a phone kills it: no quit step,
-//                            nothing more written; the next line runs in an
-//                            app started again from what reached the disk
+// Script lines: see core/play_script.h.
 //
 // Lines after a restart or a kill form a section that starts from the
 // title. --kill-after-save N kills the app right after its N-th save, starts
@@ -36,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -45,6 +24,7 @@
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
+#include "core/play_script.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -155,13 +135,16 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             }
             if (a == "--play") o.play = *v;
             if (a == "--shots") o.shots = *v;
+            // An empty folder name is most often a script's unset variable:
+            // taken as "the default", it would play over the player's own
+            // saves or cache.
+            if ((a == "--data-dir" || a == "--cache-dir") && v->empty()) {
+                std::fprintf(stderr, "%s: %s wants a folder\n", info.name.c_str(), a.c_str());
+                status = 2;
+                return std::nullopt;
+            }
             if (a == "--data-dir") o.dataDir = *v;
             if (a == "--cache-dir") {
-                if (v->empty()) {
-                    std::fprintf(stderr, "%s: --cache-dir wants a folder\n", info.name.c_str());
-                    status = 2;
-                    return std::nullopt;
-                }
                 o.cacheDir = *v;
                 o.cacheDirGiven = true;
             }
@@ -334,38 +317,21 @@ void Kill(App& app)
     app.store.reset();
 }
 
-bool PlainFileName(const std::string& s)
-{
-    return !s.empty() && s.find('/') == std::string::npos && s != "." && s != "..";
-}
-
-// "a\nb" in a script line stands for a line break in a label.
-std::string Unescape(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-            out += '\n';
-            ++i;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
 int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads& ads, const GameInfo& info)
 {
-    std::ifstream in(o.play);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the play script %s\n", info.name.c_str(), o.play.c_str());
-        return 2;
+    std::vector<ScriptLine> lines;
+    std::string error;
+    // A script that cannot be read at all is a bad command line (2); one
+    // with a line that cannot be played fails as a failing line does (1).
+    if (ScriptRead r = ReadPlayScript(o.play, o.saveRanges, lines, error); r != ScriptRead::Ok) {
+        if (r == ScriptRead::NoFile)
+            std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        else
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return r == ScriptRead::NoFile ? 2 : 1;
     }
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
 
     App app;
-    std::string error;
     if (!Open(app, o, registry, backend, ads, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
@@ -396,96 +362,88 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
     };
     frames(1);
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        const int number = int(i + 1);
+        const ScriptLine& line = lines[i];
         const bool replaying = i < catchUpTo;
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb)) continue;
-        std::string arg, rest;
-        words >> arg;
-        std::getline(words >> std::ws, rest);
         auto fail = [&](const std::string& why) {
-            std::fprintf(stderr, "%s:%d: %s\n", o.play.c_str(), number, why.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", o.play.c_str(), line.number, why.c_str());
             Close(app);
             return 1;
         };
-        auto object = [&](const std::string& path) -> Object* { return app.runtime->Find(path); };
-        if (verb == "tap" && !arg.empty() && rest.empty()) {
-            TapResult r = app.runtime->TapObject(arg);
+        using Verb = ScriptLine::Verb;
+        Object* obj = line.path.empty() ? nullptr : app.runtime->Find(line.path);
+        if (!line.path.empty() && !obj && line.verb != Verb::Tap)
+            return fail("no object '" + log::Excerpt(line.path) + "'");
+        switch (line.verb) {
+        case Verb::Tap: {
+            TapResult r = app.runtime->TapObject(line.path);
             if (r.ok)
                 frames(1);
             else if (forgiveTaps)
                 ++skipped;
             else
-                return fail("cannot tap " + log::Excerpt(arg) + ": " + r.why);
-        } else if (verb == "wait" && !arg.empty() && rest.empty()) {
-            char* end = nullptr;
-            double s = std::strtod(arg.c_str(), &end);
-            if (*end || !(s >= 0 && s <= 3600)) return fail("wait wants seconds between 0 and 3600");
-            frames(long(s / kHeadlessStep + 0.5));
-        } else if (verb == "shot" && !arg.empty() && rest.empty()) {
-            if (!PlainFileName(arg)) return fail("shot wants a plain file name such as title.png");
-            std::string err;
+                return fail("cannot tap " + log::Excerpt(line.path) + ": " + r.why);
+            break;
+        }
+        case Verb::Wait: frames(long(line.seconds / kHeadlessStep + 0.5)); break;
+        case Verb::Shot:
             if (!replaying && !o.shots.empty()) {
                 std::error_code ec;
                 std::filesystem::create_directories(o.shots, ec);
                 if (ec) return fail("cannot make the shots folder " + o.shots + ": " + ec.message());
-                if (!app.runtime->SaveScreenshot(o.shots + "/" + arg, err)) return fail(err);
+                std::string err;
+                if (!app.runtime->SaveScreenshot(o.shots + "/" + line.what, err)) return fail(err);
             }
-        } else if (verb == "expect" && (arg == "shown" || arg == "hidden" || arg == "enabled" || arg == "disabled") &&
-                   !rest.empty() && rest.find(' ') == std::string::npos) {
-            Object* obj = object(rest);
-            if (!obj) return fail("no object '" + log::Excerpt(rest) + "'");
-            bool ok = arg == "shown"    ? obj->IsShownInTree()
-                      : arg == "hidden" ? !obj->IsShownInTree()
-                                        : obj->button() && obj->button()->IsEnabled() == (arg == "enabled");
-            if (!obj->button() && (arg == "enabled" || arg == "disabled")) return fail(rest + " is not a button");
-            if (!ok && !replaying) return fail("expected " + rest + " to be " + arg);
-        } else if (verb == "expect" && (arg == "picture" || arg == "text") && !rest.empty()) {
-            std::istringstream pr(rest);
-            std::string path, want;
-            pr >> path;
-            std::getline(pr >> std::ws, want);
-            Object* obj = object(path);
-            if (!obj) return fail("no object '" + log::Excerpt(path) + "'");
-            if (want.empty()) return fail("expect " + arg + " wants PATH and what it should show");
+            break;
+        case Verb::ExpectShown:
+        case Verb::ExpectHidden:
+            if (obj->IsShownInTree() != (line.verb == Verb::ExpectShown) && !replaying)
+                return fail("expected " + line.path + " to be " + (line.verb == Verb::ExpectShown ? "shown" : "hidden"));
+            break;
+        case Verb::ExpectEnabled:
+        case Verb::ExpectDisabled: {
+            const bool enabled = line.verb == Verb::ExpectEnabled;
+            if (!obj->button()) return fail(line.path + " is not a button");
+            if (obj->button()->IsEnabled() != enabled && !replaying)
+                return fail("expected " + line.path + " to be " + (enabled ? "enabled" : "disabled"));
+            break;
+        }
+        case Verb::ExpectPicture:
+        case Verb::ExpectText: {
             std::string got;
-            if (arg == "picture") {
-                if (!obj->image()) return fail(path + " has no image");
+            if (line.verb == Verb::ExpectPicture) {
+                if (!obj->image()) return fail(line.path + " has no image");
                 got = obj->image()->GetSprite().Describe();
             } else {
-                if (!obj->text()) return fail(path + " has no label");
+                if (!obj->text()) return fail(line.path + " has no label");
                 got = obj->text()->Get();
-                want = Unescape(want);
             }
-            if (got != want && !replaying) return fail("expected " + log::Excerpt(path) + " to show '" + log::Excerpt(want) +
-                                                           "', found '" + log::Excerpt(got) + "'");
-        } else if (verb == "expect" && arg == "store" && !rest.empty()) {
-            std::istringstream kv(rest);
-            std::string key;
-            long long want = 0;
-            if (!(kv >> key >> want)) return fail("expect store wants KEY NUMBER");
-            int32_t got = app.store->GetInt(key);
-            if (got != want && !replaying)
-                return fail("expected " + key + " = " + std::to_string(want) + ", found " + std::to_string(got));
-        } else if (verb == "key" && (arg == "space" || arg == "esc") && rest.empty()) {
-            app.runtime->InjectKey(arg == "space" ? Key::Space : Key::Escape);
+            if (got != line.what && !replaying)
+                return fail("expected " + log::Excerpt(line.path) + " to show '" + log::Excerpt(line.what) +
+                            "', found '" + log::Excerpt(got) + "'");
+            break;
+        }
+        case Verb::ExpectStore: {
+            const int32_t got = app.store->GetInt(line.what);
+            if (got != line.value && !replaying)
+                return fail("expected " + line.what + " = " + std::to_string(line.value) + ", found " +
+                            std::to_string(got));
+            break;
+        }
+        case Verb::Key:
+            app.runtime->InjectKey(line.key);
             frames(1);
-        } else if ((verb == "restart" || verb == "kill") && arg.empty()) {
-            if (!reopen(verb == "restart")) return fail(error);
+            break;
+        case Verb::Restart:
+        case Verb::Kill:
+            if (!reopen(line.verb == Verb::Restart)) return fail(error);
             sectionStart = i + 1;
             forgiveTaps = o.lenient;
-        } else {
-            return fail("cannot read '" + log::Excerpt(line) +
-                        "' (lines: tap, wait, shot, expect shown|hidden|enabled|disabled|picture|text|store, "
-                        "key space|esc, restart, kill)");
+            break;
         }
         if (killedNow) {
             killedNow = false;
-            std::fprintf(stderr, "%s:%d: killed after save %ld; replaying from line %zu\n", o.play.c_str(), number,
-                         o.killAfterSave, sectionStart + 1);
+            std::fprintf(stderr, "%s:%d: killed after save %ld; replaying from line %d\n", o.play.c_str(), line.number,
+                         o.killAfterSave, sectionStart < lines.size() ? lines[sectionStart].number : line.number + 1);
             if (!reopen(false)) return fail(error);
             catchUpTo = i + 1;
             forgiveTaps = true;

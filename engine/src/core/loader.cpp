@@ -4,7 +4,10 @@
 // comments:
 //
 //   index:  { "files": [ "shell.json", "rooms/room1.json", ... ],
-//             "letterbox": "#RRGGBB" }   the bars around the screen, default black
+//             "letterbox": "#RRGGBB",    the bars around the screen, default black
+//             "rewardedAdvert": "TEXT",  what a stand-in rewarded advert promises
+//             "savingOff": "PATH" }      shown at start when the saved progress
+//                                        cannot be read, so nothing is saved
 //   part:   { "parent":      "Play/Rooms",             optional, default root
 //             "sprites":     { "wall1": ["room1/wall.svg", "room1/door.svg"] },
 //             "templates":   { "closeUp": OBJECT, ... },
@@ -898,7 +901,7 @@ void Loader::BindButtons(LoadedScene& out)
 void Loader::Run(const std::string& indexFile, LoadedScene& out)
 {
     Part index = ReadPart(indexFile);
-    CheckKeys(index.doc, {"files", "letterbox"}, "the scene index");
+    CheckKeys(index.doc, {"files", "letterbox", "rewardedAdvert", "savingOff"}, "the scene index");
     const Value* list = index.doc.Find("files");
     if (!list) Fail(index.doc.line, "the scene index has no \"files\" list");
     Expect(*list, Value::Kind::Array, "\"files\"");
@@ -926,6 +929,10 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
         file_ = indexFile;
         out.scene->letterbox = ParseColor(*bars, "\"letterbox\"");
     }
+    if (const Value* words = index.doc.Find("rewardedAdvert")) {
+        file_ = indexFile;
+        out.scene->rewardedAdvert = String(*words, "\"rewardedAdvert\"");
+    }
     scene_ = out.scene.get();
     for (Part& p : parts_) {
         file_ = p.file;
@@ -946,6 +953,11 @@ void Loader::Run(const std::string& indexFile, LoadedScene& out)
         file_ = p.file;
         base_ = p.parent;
         if (const Value* cs = p.doc.Find("controllers")) CreateControllers(*cs, out);
+    }
+    if (const Value* notice = index.doc.Find("savingOff")) {
+        file_ = indexFile;
+        base_ = &scene_->Root();
+        scene_->savingOff = ResolveObject(*notice, "\"savingOff\"");
     }
     SetFields(out);
     BindButtons(out);

@@ -42,6 +42,7 @@ struct Runtime::Impl {
     Ads* ads;
     LoadedScene loaded;
     bool reloadRequested = false;
+    bool savingOffShown = false;
     bool spaceThisFrame = false;
     std::vector<PointerEvent> injected;  // in reference units
     bool injectedSpace = false;
@@ -88,7 +89,7 @@ struct Runtime::Impl {
     // and the controllers (with their adverts) go before the tree.
     void Unload()
     {
-        ads->AttachView(nullptr);
+        ads->AttachView(nullptr, {});
         loaded.controllers.clear();
         loaded = {};
     }
@@ -201,7 +202,7 @@ bool Runtime::Start(std::string& error)
     m.Unload();
     if (!LoadScene(m.backend.Files(), m.options.sceneIndex, m.registry, &m.backend.Audio(), this, m.loaded, error))
         return false;
-    m.ads->AttachView(&m.loaded.scene->Root());
+    m.ads->AttachView(&m.loaded.scene->Root(), m.loaded.scene->rewardedAdvert);
     m.store.HoldFlushes();
     for (ControllerSlot& s : m.loaded.controllers) s.controller->OnCreate();
     for (ControllerSlot& s : m.loaded.controllers) {
@@ -211,6 +212,12 @@ bool Runtime::Start(std::string& error)
     }
     // After every other start step, which may have shown them.
     m.FollowObjects();
+    // The store has already said so on the log; a player learns it here,
+    // once, not again at every scene reload.
+    if (m.store.SavingOff() && m.loaded.scene->savingOff && !m.savingOffShown) {
+        m.loaded.scene->savingOff->Show();
+        m.savingOffShown = true;
+    }
     m.store.ReleaseFlushes();
     for (AudioSource* a : m.loaded.autoplay) a->PlayLoop(a->loop);
     m.drawnRevision = 0;

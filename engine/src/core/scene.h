@@ -44,6 +44,12 @@ public:
     // Fills the bars beside or above the reference screen when the window's
     // shape differs from it (the index's "letterbox").
     Color letterbox{0, 0, 0, 1};
+    // The index's "rewardedAdvert": what a stand-in rewarded advert's card
+    // promises for watching to the end, in the game's words.
+    std::string rewardedAdvert;
+    // The index's "savingOff": the object shown, once a session, when saved
+    // progress cannot be read and so nothing will be saved; null for none.
+    Object* savingOff = nullptr;
     int nextAudioId = 1;
 
 private:

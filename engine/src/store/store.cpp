@@ -395,6 +395,8 @@ uint64_t Store::Writes() const { return impl_->writes; }
 
 bool Store::InUseElsewhere() const { return impl_->lockedOut; }
 
+bool Store::SavingOff() const { return impl_->writesRefused; }
+
 bool Store::Impl::Write(const std::map<std::string, int32_t>& values)
 {
     Impl& m = *this;

@@ -1,5 +1,6 @@
 #include "rooms/room1/Room1Change.h"
 
+#include "rooms/RoomView.h"
 #include "engine/store.h"
 #include "shell/ProgressKeys.h"
 #include "rooms/room1/CabinetController.h"
@@ -40,12 +41,7 @@ void Room1Change::OnStart()
     }
 }
 
-void Room1Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room1Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room1Change::OnClickCabinet()
 {

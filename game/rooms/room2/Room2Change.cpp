@@ -1,5 +1,6 @@
 #include "rooms/room2/Room2Change.h"
 
+#include "rooms/RoomView.h"
 #include "rooms/room2/WoodController.h"
 
 void Room2Change::OnStart()
@@ -12,12 +13,7 @@ void Room2Change::OnStart()
     woodController->Call();
 }
 
-void Room2Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room2Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room2Change::OnClickCabinet()
 {

@@ -1,5 +1,7 @@
 #include "rooms/room3/Room3Change.h"
 
+#include "rooms/RoomView.h"
+
 void Room3Change::OnStart()
 {
     woodPW->Hide();
@@ -9,12 +11,7 @@ void Room3Change::OnStart()
     red->Hide();
 }
 
-void Room3Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room3Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room3Change::OnClickWoodBox()
 {

@@ -1,7 +1,7 @@
 #include "rooms/room3/WoodBoxPWController.h"
 
-#include "engine/log.h"
 #include "rooms/LockWheels.h"
+#include "rooms/PictureLock.h"
 #include "inventory/ItemController.h"
 #include "rooms/room3/Room3Change.h"
 #include "shell/SEController.h"
@@ -21,13 +21,9 @@ void WoodBoxPWController::OnStart()
 
 void WoodBoxPWController::OnFrame()
 {
-    if (flag) return;
-    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
-    engine::log::Info("OK");
     // The box opens on its own close-up, one level up from the lock: should
     // the player leave the lock within the delay, the opening waits for it.
-    Invoke(&WoodBoxPWController::Call, 0.3, pwG1);
-    flag = true;
+    if (LockJustMatched(flag, {pwind1, pwind2, pwind3, pwind4}, target)) Invoke(&WoodBoxPWController::Call, 0.3, pwG1);
 }
 
 void WoodBoxPWController::Click1() { TurnWheel(*pw1, pwind1, sprites); }
@@ -41,10 +37,8 @@ void WoodBoxPWController::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 void WoodBoxPWController::Call()
 {
     room3Change->OnClickBack();
-    boxImage->SetSprite(getItem);
+    ShowContainerOpened(*boxImage, getItem, *goPW, *getItemButton);
     wallBoxOpen->Show();
-    goPW->Hide();
-    getItemButton->Show();
     sEController->OpenDoor();
 }
 
@@ -60,9 +54,7 @@ void WoodBoxPWController::GetItem()
     const bool sheetHeld = saveController->flagemojiHintSave == 1;
     if (sheetHeld) saveController->UseEmoji();
     saveController->GetKeyRed();
-    boxImage->SetSprite(gotItem);
-    goPW->Show();
-    getItemButton->Hide();
+    ShowContainerEmptied(*boxImage, gotItem, *goPW, *getItemButton);
     ShowEmptied();
     if (!sheetHeld) return;
     itemController->UseItem4();
@@ -71,12 +63,8 @@ void WoodBoxPWController::GetItem()
 
 void WoodBoxPWController::ShowEmptied()
 {
-    pwImage->SetSprite(openBox);
+    ShowLockSpent(*pwImage, openBox, {pwG1, pwG2, pwG3, pwG4});
     wallBoxOpen->Show();
-    pwG1->Hide();
-    pwG2->Hide();
-    pwG3->Hide();
-    pwG4->Hide();
 }
 
 void WoodBoxPWController::Describe(engine::Schema<WoodBoxPWController>& s)

@@ -1,5 +1,6 @@
 #include "rooms/room4/Room4Change.h"
 
+#include "rooms/RoomView.h"
 #include "inventory/ItemController.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
@@ -12,12 +13,7 @@ void Room4Change::OnStart()
     if (saveController->flagknifeSave >= 1) GetKnife();
 }
 
-void Room4Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room4Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room4Change::OnClickCabinet()
 {

@@ -1,7 +1,7 @@
 #include "rooms/room5/Locker5RoomPW.h"
 
-#include "engine/log.h"
 #include "rooms/LockWheels.h"
+#include "rooms/PictureLock.h"
 #include "rooms/room5/Room5Changes.h"
 #include "shell/SaveController.h"
 
@@ -19,14 +19,10 @@ void Locker5RoomPW::OnStart()
 
 void Locker5RoomPW::OnFrame()
 {
-    if (flag) return;
-    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4}, target)) return;
-    engine::log::Info("OK");
     // The opening steps back from the lock to the locker: should the player
     // leave the lock within the delay, it waits until they are back at it,
     // so the step never lands a level too high.
-    Invoke(&Locker5RoomPW::Call, 0.3, pw1G);
-    flag = true;
+    if (LockJustMatched(flag, {pwind1, pwind2, pwind3, pwind4}, target)) Invoke(&Locker5RoomPW::Call, 0.3, pw1G);
 }
 
 void Locker5RoomPW::Click1() { TurnWheel(*pw1, pwind1, sprites); }
@@ -39,10 +35,8 @@ void Locker5RoomPW::Click4() { TurnWheel(*pw4, pwind4, sprites); }
 void Locker5RoomPW::Call()
 {
     room5Changes->OnClickBack();
-    lockerImage->SetSprite(getSprite);
+    ShowContainerOpened(*lockerImage, getSprite, *goPW, *getButton);
     wallLockerOpen->Show();
-    goPW->Hide();
-    getButton->Show();
 }
 
 // The scene binds the item bar's GetICcard to the same tap; the card's
@@ -50,20 +44,14 @@ void Locker5RoomPW::Call()
 void Locker5RoomPW::GetItem()
 {
     saveController->GetICcard();
-    lockerImage->SetSprite(gotSprite);
-    goPW->Show();
-    getButton->Hide();
+    ShowContainerEmptied(*lockerImage, gotSprite, *goPW, *getButton);
     ShowEmptied();
 }
 
 void Locker5RoomPW::ShowEmptied()
 {
-    pWPanel->SetSprite(openSprite);
+    ShowLockSpent(*pWPanel, openSprite, {pw1G, pw2G, pw3G, pw4G});
     wallLockerOpen->Show();
-    pw1G->Hide();
-    pw2G->Hide();
-    pw3G->Hide();
-    pw4G->Hide();
 }
 
 void Locker5RoomPW::Describe(engine::Schema<Locker5RoomPW>& s)

@@ -1,5 +1,7 @@
 #include "rooms/room5/Room5Changes.h"
 
+#include "rooms/RoomView.h"
+
 void Room5Changes::OnStart()
 {
     locker->Hide();
@@ -10,12 +12,7 @@ void Room5Changes::OnStart()
     lockerPW->Hide();
 }
 
-void Room5Changes::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room5Changes::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room5Changes::OnClickDoor()
 {

@@ -1,7 +1,7 @@
 #include "rooms/room6/LockerRoom6Controller.h"
 
-#include "engine/log.h"
 #include "rooms/LockWheels.h"
+#include "rooms/PictureLock.h"
 #include "engine/store.h"
 #include "inventory/ItemController.h"
 #include "rooms/room6/Room6Change.h"
@@ -15,9 +15,7 @@ void LockerRoom6Controller::OnStart()
     if (saveController->flagcatSturtureSave >= 1) {
         // The statue is out: the locker stands open and empty, and its lock
         // is done with, so a matching frame can never open it again.
-        boxImage->SetSprite(gotItem);
-        goPW->Show();
-        getItemButton->Hide();
+        ShowContainerEmptied(*boxImage, gotItem, *goPW, *getItemButton);
         ShowEmptied();
         flag = true;
     }
@@ -25,14 +23,11 @@ void LockerRoom6Controller::OnStart()
 
 void LockerRoom6Controller::OnFrame()
 {
-    if (flag) return;
-    if (!MatchesTarget({pwind1, pwind2, pwind3, pwind4, pwind5, pwind6}, target)) return;
-    engine::log::Info("OK");
     // The locker opens on its own close-up, one level up from the lock:
     // should the player leave the lock within the delay, the opening waits
     // until they are back at it.
-    Invoke(&LockerRoom6Controller::Call, 0.3, pwG1);
-    flag = true;
+    if (LockJustMatched(flag, {pwind1, pwind2, pwind3, pwind4, pwind5, pwind6}, target))
+        Invoke(&LockerRoom6Controller::Call, 0.3, pwG1);
 }
 
 void LockerRoom6Controller::Click1() { TurnWheel(*pw1, pwind1, sprites); }
@@ -48,10 +43,8 @@ void LockerRoom6Controller::Click6() { TurnWheel(*pw6, pwind6, sprites); }
 void LockerRoom6Controller::Call()
 {
     room3Change->OnClickBack();
-    boxImage->SetSprite(getItem);
+    ShowContainerOpened(*boxImage, getItem, *goPW, *getItemButton);
     wallLockerOpen->Show();
-    goPW->Hide();
-    getItemButton->Show();
     sEController->OpenDoor();
 }
 
@@ -74,9 +67,7 @@ void LockerRoom6Controller::GetItem()
     // would come back open and empty after a restart.
     if (saveController->flagemojiHintSave == 1) saveController->UseEmoji();
     saveController->GetCatStature();
-    boxImage->SetSprite(gotItem);
-    goPW->Show();
-    getItemButton->Hide();
+    ShowContainerEmptied(*boxImage, gotItem, *goPW, *getItemButton);
     ShowEmptied();
     if (sheetShown) itemController->UseItem4();
     itemController->UseEmojiHint();
@@ -84,14 +75,8 @@ void LockerRoom6Controller::GetItem()
 
 void LockerRoom6Controller::ShowEmptied()
 {
-    pwImage->SetSprite(openBox);
+    ShowLockSpent(*pwImage, openBox, {pwG1, pwG2, pwG3, pwG4, pwG5, pwG6});
     wallLockerOpen->Show();
-    pwG1->Hide();
-    pwG2->Hide();
-    pwG3->Hide();
-    pwG4->Hide();
-    pwG5->Hide();
-    pwG6->Hide();
 }
 
 void LockerRoom6Controller::Describe(engine::Schema<LockerRoom6Controller>& s)

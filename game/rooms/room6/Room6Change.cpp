@@ -1,5 +1,6 @@
 #include "rooms/room6/Room6Change.h"
 
+#include "rooms/RoomView.h"
 #include "shell/SaveController.h"
 
 void Room6Change::OnStart()
@@ -10,12 +11,7 @@ void Room6Change::OnStart()
     lockerPW->Hide();
 }
 
-void Room6Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room6Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room6Change::OnClickLocker()
 {

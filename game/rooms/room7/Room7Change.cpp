@@ -1,5 +1,6 @@
 #include "rooms/room7/Room7Change.h"
 
+#include "rooms/RoomView.h"
 #include "rooms/room7/BottleController.h"
 
 void Room7Change::OnStart()
@@ -12,12 +13,7 @@ void Room7Change::OnStart()
     bottleController->SaveCall();
 }
 
-void Room7Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room7Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room7Change::OnClickCabinet()
 {

@@ -1,17 +1,14 @@
 #include "rooms/room8/Room8Change.h"
 
+#include "rooms/RoomView.h"
+
 void Room8Change::OnStart()
 {
     poolInWater->Hide();
     poolNoWater->Hide();
 }
 
-void Room8Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room8Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room8Change::OnClickPool()
 {

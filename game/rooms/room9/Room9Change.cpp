@@ -1,5 +1,6 @@
 #include "rooms/room9/Room9Change.h"
 
+#include "rooms/RoomView.h"
 #include "rooms/room9/CatRoll.h"
 
 void Room9Change::OnStart()
@@ -8,12 +9,7 @@ void Room9Change::OnStart()
     cat->Hide();
 }
 
-void Room9Change::GoPanel()
-{
-    leftButton->Hide();
-    rightButton->Hide();
-    backButton->Show();
-}
+void Room9Change::GoPanel() { TurnsGiveWayToBack(*leftButton, *rightButton, *backButton); }
 
 void Room9Change::ShowStatues(bool on)
 {
