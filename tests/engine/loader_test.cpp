@@ -126,6 +126,17 @@ TEST_F(LoaderTest, LoadsAGoodSceneAndWiresIt)
     EXPECT_FALSE(probe->panel->IsShown());
 }
 
+// An installed game has its pictures gzipped beside the names the scene uses.
+TEST_F(LoaderTest, APictureShippedPackedIsFoundUnderTheSceneName)
+{
+    fs::rename(dir.Path() + "/pictures/a.svg", dir.Path() + "/pictures/a.svgz");
+    std::string error;
+    ASSERT_TRUE(Load(kGood, error)) << error;
+    auto* probe = dynamic_cast<Probe*>(loaded.controllers[1].controller.get());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->picture.Describe(), "pictures/a.svg+pictures/a.svg");
+}
+
 TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
 {
     struct Case {
