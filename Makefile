@@ -3,6 +3,9 @@
 #   make test   installs what is missing, builds and runs the tests
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Players get an optimised build without debugging symbols; a developer who
+# wants them asks for BUILD_TYPE=RelWithDebInfo (or Debug).
+BUILD_TYPE ?= Release
 # .ci/run builds with WERROR=ON, and again with SANITIZE=ON in build-asan.
 # Both are passed on every configure, so a folder once built for CI goes
 # back to a player's build with a plain `make run`.
@@ -12,9 +15,10 @@ SANITIZE ?= OFF
 # description in the tests; liblz4-dev packs the picture cache's entries;
 # valgrind runs a play script and the game with broken pictures; clang and
 # its runtime build the fuzz targets (fuzz/run, in .ci/run); libpng-dev
-# writes screen captures; python3-fonttools cuts the font at build time.
+# writes screen captures; python3-fonttools cuts the font at build time;
+# zlib1g-dev inflates the pictures, shipped gzipped.
 PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev \
+           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev zlib1g-dev \
            python3-fonttools desktop-file-utils appstream valgrind clang libclang-rt-14-dev
 
 # The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
@@ -26,7 +30,7 @@ PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
 CROSS_BUILD ?= build-arm64
 CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64 \
                  libsdl2-ttf-dev:arm64 libsdl2-mixer-dev:arm64 libgtest-dev:arm64 liblz4-dev:arm64 \
-                 libjack-dev:arm64 libpng-dev:arm64
+                 libjack-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64
 
 # The browser build (make web, web-serve, web-test) lives in $(WEB).
 WEB ?= build-web
@@ -42,7 +46,7 @@ EMENV = NODE_PATH=/usr/share/nodejs
 # window manager, input, and the X tools that read windows and pictures.
 TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
-.PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout web web-serve web-test
+.PHONY: deps cross-deps build run test bench sizes sounds durability clean cross-arm64 desktop-tryout web web-serve web-test
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet. Waits for another apt-get to finish rather
@@ -70,7 +74,7 @@ cross-deps: deps
 
 # TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
 	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 run: build
@@ -81,6 +85,19 @@ test: build
 
 bench: build
 	$(BUILD)/escape_bench
+	@bench/sizes.sh $(BUILD) $(WEB)
+
+# What a player downloads and installs, against the aims (the browser's
+# figure needs `make web` first).
+sizes: build
+	bench/sizes.sh $(BUILD) $(WEB)
+
+# Synthesises the sounds into scene/sounds (Ogg Vorbis, by oggenc), then
+# decodes them and prints how far each is from what was synthesised.
+sounds:
+	$(call install_missing,vorbis-tools)
+	python3 tools/make_sounds.py
+	python3 tools/make_sounds.py --check
 
 # Kills at every save-path call and at random moments, and power cuts on a
 # loop-mounted XFS image (root only): tools/durability/run.

@@ -3,32 +3,46 @@
 
 Regenerate with:
 
-    python3 tools/make_sounds.py
+    make sounds
 
-(run from the repository root; an output directory can be given as the
-first argument, default scene/sounds/).
+or, with vorbis-tools installed, `python3 tools/make_sounds.py` from the
+repository root (an output directory can be given as the first argument,
+default scene/sounds/).  `--check [DIR]` synthesises everything again,
+decodes the shipped files and prints how far each is from what was
+synthesised (see check() below).
 
 Everything is built from plain oscillators, seeded noise and a few small
-filters, using only the Python standard library, so the output is
-byte-for-byte reproducible and nobody needs an audio editor to tweak a
-sound: change the recipe below and run the script again.
+filters, using only the Python standard library, so the samples are
+reproducible and nobody needs an audio editor to tweak a sound: change the
+recipe below and run the script again.
 
-Format of every file: 16-bit PCM, mono, 22050 Hz.  Effects are peak
-normalised to about -3 dBFS with short fades at both ends so they never
-click; the music is normalised to -6 dBFS so effects sit on top of it,
-and it is built as a seamless loop (whole bars, with every note tail and
-the reverb tail wrapped around to the start), so it has no fades at all.
+Samples: mono, 22050 Hz, quantised to 16 bits.  Effects are peak normalised
+to about -3 dBFS with short fades at both ends so they never click; the
+music is normalised to -6 dBFS so effects sit on top of it, and it is built
+as a seamless loop (whole bars, with every note tail and the reverb tail
+wrapped around to the start), so it has no fades at all.
+
+The game ships them as Ogg Vorbis, a tenth of the size of the plain samples,
+encoded by oggenc at a quality where the decoded sound cannot be told from
+the synthesised one (`--check` prints the figures).  The stream serial
+number is fixed, so the same samples and encoder give the same files.
 """
 
 import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
 TWO_PI = 2.0 * math.pi
+# oggenc's quality scale runs from -1 to 10.  At 6 every band of every
+# sound decodes within a fraction of a decibel of the synthesised one; the
+# music is then 70 KB instead of 940 KB.
+VORBIS_QUALITY = 6
 
 
 # ---------------------------------------------------------------------------
@@ -170,15 +184,47 @@ def normalise(x, peak_db):
     return [v * g for v in x]
 
 
+def pcm16(x):
+    """The samples as the 16-bit values the encoder is given."""
+    return [max(-32768, min(32767, int(round(v * 32767.0)))) for v in x]
+
+
 def write_wav(path, x):
-    frames = struct.pack(
-        "<%dh" % len(x),
-        *(max(-32768, min(32767, int(round(v * 32767.0)))) for v in x))
+    frames = struct.pack("<%dh" % len(x), *pcm16(x))
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
         w.writeframes(frames)
+
+
+def run_tool(args):
+    try:
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+    except FileNotFoundError:
+        sys.exit("make_sounds.py: %s is missing: apt-get install vorbis-tools" % args[0])
+    except subprocess.CalledProcessError as e:
+        sys.exit("make_sounds.py: %s failed (exit status %d)" % (" ".join(args), e.returncode))
+
+
+def write_ogg(path, x, serial):
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "in.wav")
+        write_wav(wav, x)
+        run_tool(["oggenc", "--quiet", "--quality", str(VORBIS_QUALITY), "--serial", str(serial),
+                  "--output", path, wav])
+
+
+def read_ogg(path):
+    """Decodes a shipped file to floats on the synthesis scale."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "out.wav")
+        run_tool(["oggdec", "--quiet", "--output", wav, path])
+        with wave.open(wav, "rb") as w:
+            if w.getnchannels() != 1 or w.getsampwidth() != 2 or w.getframerate() != RATE:
+                sys.exit("make_sounds.py: %s does not decode to 16-bit mono at %d Hz" % (path, RATE))
+            raw = w.readframes(w.getnframes())
+    return [v / 32767.0 for v in struct.unpack("<%dh" % (len(raw) // 2), raw)]
 
 
 # ---------------------------------------------------------------------------
@@ -578,18 +624,25 @@ def make_bgm():
 # ---------------------------------------------------------------------------
 
 SOUNDS = [
-    ("click1.wav", make_click1),
-    ("click2.wav", make_click2),
-    ("back.wav", make_back),
-    ("clear.wav", make_clear),
-    ("break1.wav", make_break1),
-    ("pw.wav", make_pw),
-    ("open_door.wav", make_open_door),
-    ("penguin.wav", make_penguin),
-    ("kab.wav", make_kab),
-    ("item_click.wav", make_item_click),
-    ("bgm.wav", make_bgm),
+    ("click1.ogg", make_click1),
+    ("click2.ogg", make_click2),
+    ("back.ogg", make_back),
+    ("clear.ogg", make_clear),
+    ("break1.ogg", make_break1),
+    ("pw.ogg", make_pw),
+    ("open_door.ogg", make_open_door),
+    ("penguin.ogg", make_penguin),
+    ("kab.ogg", make_kab),
+    ("item_click.ogg", make_item_click),
+    ("bgm.ogg", make_bgm),
 ]
+MUSIC = "bgm.ogg"
+
+
+def seam(x):
+    """The step across the loop point, and the largest ordinary step
+    between neighbouring samples, to compare it with."""
+    return abs(x[0] - x[-1]), max(abs(x[i] - x[i - 1]) for i in range(1, len(x)))
 
 
 def describe(name, x, path):
@@ -598,24 +651,77 @@ def describe(name, x, path):
     line = "%-15s %6.3f s  %8d bytes  peak %6.2f dBFS  dc %+.5f" % (
         name, len(x) / RATE, os.path.getsize(path),
         20 * math.log10(peak) if peak else -999.0, dc)
-    if name == "bgm.wav":
-        # how big is the step across the loop point compared with the
-        # largest ordinary step between neighbouring samples?
-        seam = abs(x[0] - x[-1])
-        biggest = max(abs(x[i] - x[i - 1]) for i in range(1, len(x)))
-        line += "  seam step %.5f (max step %.5f)" % (seam, biggest)
+    if name == MUSIC:
+        line += "  seam step %.5f (max step %.5f)" % seam(x)
     print(line)
+
+
+def db(ratio):
+    return 10.0 * math.log10(ratio) if ratio > 0 else -999.0
+
+
+# Third-octave bands from 100 Hz to 8 kHz: the ear's own resolution, about.
+BANDS = [1000.0 * 2.0 ** (k / 3.0) for k in range(-10, 10)]
+THIRD_OCTAVE_Q = 4.32
+
+
+def check(out_dir):
+    """Compares each shipped file with the samples it was encoded from.
+
+    SNR is the whole waveform's signal-to-difference ratio.  Then both are
+    split into third-octave bands: "level" is the largest change of a
+    band's energy, "band SNR" the smallest ratio of a band's energy to the
+    energy of the difference in that band.  Bands more than 40 dB below
+    the sound's loudest band are left out: nothing there can be heard
+    beside the rest.  Returns False when a file is missing or its length
+    differs."""
+    ok = True
+    print("%-15s %8s %8s %9s %9s  %s" % ("sound", "bytes", "SNR dB", "level dB", "band SNR", "music loop seam"))
+    for name, fn in SOUNDS:
+        path = os.path.join(out_dir, name)
+        if not os.path.exists(path):
+            print("%-15s missing" % name)
+            ok = False
+            continue
+        ref = [v / 32767.0 for v in pcm16(fn())]
+        dec = read_ogg(path)
+        if len(dec) != len(ref):
+            print("%-15s decodes to %d samples, not %d" % (name, len(dec), len(ref)))
+            ok = False
+            continue
+        snr = db(sum(v * v for v in ref) / max(1e-30, sum((a - b) ** 2 for a, b in zip(ref, dec))))
+        bands = []
+        for f in BANDS:
+            r = biquad(ref, "bp", f, THIRD_OCTAVE_Q)
+            d = biquad(dec, "bp", f, THIRD_OCTAVE_Q)
+            bands.append((sum(v * v for v in r), sum(v * v for v in d),
+                          sum((a - b) ** 2 for a, b in zip(r, d))))
+        loudest = max(e for e, _, _ in bands)
+        heard = [b for b in bands if b[0] >= loudest * 1e-4]
+        level = max(abs(db(ed / er)) for er, ed, _ in heard)
+        band_snr = min(db(er / max(1e-30, en)) for er, _, en in heard)
+        line = "%-15s %8d %8.1f %9.2f %9.1f" % (name, os.path.getsize(path), snr, level, band_snr)
+        if name == MUSIC:
+            line += "  %.5f decoded, %.5f synthesised (max step %.5f)" % (seam(dec)[0], seam(ref)[0], seam(ref)[1])
+        print(line)
+    return ok
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default_dir = os.path.join(os.path.dirname(here), "scene", "sounds")
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else default_dir
+    args = sys.argv[1:]
+    checking = bool(args) and args[0] == "--check"
+    if checking:
+        args = args[1:]
+    out_dir = args[0] if args else default_dir
+    if checking:
+        sys.exit(0 if check(out_dir) else 1)
     os.makedirs(out_dir, exist_ok=True)
-    for name, fn in SOUNDS:
+    for serial, (name, fn) in enumerate(SOUNDS, start=1):
         x = fn()
         path = os.path.join(out_dir, name)
-        write_wav(path, x)
+        write_ogg(path, x, serial)
         describe(name, x, path)
 
 

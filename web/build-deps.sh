@@ -1,15 +1,17 @@
 #!/bin/bash
 # Builds the libraries the browser build links, from Debian's own source
 # packages, with Debian's emscripten: SDL2, FreeType, HarfBuzz, SDL2_ttf,
-# SDL2_image (SVG and PNG only, its built-in readers), SDL2_mixer (WAV only)
-# and LZ4. Emscripten's own ports of these fetch sources from the network at
-# build time, which our machines cannot reach.
+# SDL2_image (SVG and PNG only, its built-in readers), SDL2_mixer (WAV, and
+# Ogg Vorbis with its built-in decoder: the game's sounds), zlib and LZ4.
+# Emscripten's own ports of these fetch sources from the network at build
+# time, which our machines cannot reach.
 #
 #   web/build-deps.sh DEPS JOBS
 #
 # Sources are unpacked under DEPS/src, everything installs into DEPS/prefix
-# as static libraries; DEPS/stamp-NAME marks a library as built, so a second
-# run builds nothing. The first run adds deb-src lines to apt's sources if
+# as static libraries; DEPS/stamp-NAME marks a library as built with the
+# options it holds, so a second run builds nothing and a changed option
+# builds that library again. The first run adds deb-src lines to apt's sources if
 # there are none (as root, or with sudo).
 set -euo pipefail
 
@@ -21,7 +23,8 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 # Our prefix is searched as well as emscripten's sysroot: its toolchain file
 # confines find_package and find_library to the roots it is given.
-common=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+# Built for size: the libraries are half of the page's download.
+common=(-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
         -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 
@@ -67,7 +70,8 @@ build()
     local name=$1 package=${2%%/*} sub=
     [[ $2 == */* ]] && sub=/${2#*/}
     shift 2
-    [ -e "$deps/stamp-$name" ] && return 0
+    local options="${common[*]} $*"
+    [ -e "$deps/stamp-$name" ] && [ "$(cat "$deps/stamp-$name")" = "$options" ] && return 0
     local started=$SECONDS src
     src=$(source_of "$package")
     echo "web deps: $name (from Debian's $package)"
@@ -80,12 +84,30 @@ build()
         echo "web deps: building $name failed (whole log: $log)" >&2
         exit 1
     fi
-    touch "$deps/stamp-$name"
+    printf '%s' "$options" >"$deps/stamp-$name"
     echo "web deps: $name built in $((SECONDS - started)) s"
 }
 
+# zlib's CMake file names Windows resources that Debian's source leaves out;
+# its own configure script builds the static library alone.
+build_zlib()
+{
+    [ -e "$deps/stamp-zlib" ] && return 0
+    local started=$SECONDS src log=$deps/build-zlib.log
+    src=$(source_of zlib)
+    echo "web deps: zlib (from Debian's zlib)"
+    if ! (cd "$src" && CFLAGS=-Os emconfigure ./configure --static --prefix="$prefix" &&
+          emmake make -j "$jobs" libz.a && emmake make install) >"$log" 2>&1; then
+        tail -n 30 "$log" >&2
+        echo "web deps: building zlib failed (whole log: $log)" >&2
+        exit 1
+    fi
+    touch "$deps/stamp-zlib"
+    echo "web deps: zlib built in $((SECONDS - started)) s"
+}
+
 # Fetched one after another (apt is not run twice at once), built below.
-for p in sdl2:libsdl2 freetype:freetype harfbuzz:harfbuzz lz4:lz4 sdl2-ttf:libsdl2-ttf sdl2-image:libsdl2-image \
+for p in sdl2:libsdl2 freetype:freetype harfbuzz:harfbuzz lz4:lz4 zlib:zlib sdl2-ttf:libsdl2-ttf sdl2-image:libsdl2-image \
          sdl2-mixer:libsdl2-mixer; do
     [ -e "$deps/stamp-${p%%:*}" ] || fetch "${p#*:}"
 done
@@ -95,7 +117,11 @@ done
 build sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF &
 sdl2=$!
 {
-    build freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    # The game's pictures are shipped gzipped and inflated as they are read;
+    # FreeType inflates with the same zlib, not a copy of its own, whose
+    # names would clash with it.
+    build_zlib
+    build freetype freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
     build harfbuzz harfbuzz -DHB_HAVE_FREETYPE=ON -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF \
         -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_INTROSPECTION=OFF
@@ -119,4 +145,4 @@ build sdl2-image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=
 
 build sdl2-mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"

@@ -13,6 +13,9 @@ endif()
 # catches with this on.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# The program is most of the page's download, so it is built for size, as
+# web/build-deps.sh builds the libraries.
+add_compile_options(-Os)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/src/*.cpp)
 add_library(escape_engine STATIC ${ENGINE_SOURCES})
@@ -33,21 +36,23 @@ file(GLOB_RECURSE ESCAPE_DATA_FILES CONFIGURE_DEPENDS ${ESCAPE_DATA_DIR}/*)
 # The font cut to the game's characters, as the native build ships it: the
 # whole font would be more than half the download.
 include(cmake/font_subset.cmake)
+# The pictures packed as the install ships them, in place of the plain ones.
+include(cmake/picture_pack.cmake)
 
 add_executable(escape game/main.cpp engine/entry/sdl_main.cpp)
 target_include_directories(escape PRIVATE ${ESCAPE_WEB_DEPS}/include/SDL2)
-add_dependencies(escape escape_font)
+add_dependencies(escape escape_font escape_pictures)
 set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
 target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"
   ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}")
 # By full path: -lSDL2_mixer and the like name emscripten's own ports, which
 # download their sources when linked.
-foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)
+foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4 z)
   target_link_libraries(escape PRIVATE ${ESCAPE_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
 target_link_libraries(escape PRIVATE escape_game)
 target_link_options(escape PRIVATE
-  -O2
+  -Os
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sENVIRONMENT=web
@@ -63,10 +68,12 @@ target_link_options(escape PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall']"
   "--pre-js=${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js"
   "--exclude-file=${ESCAPE_DATA_DIR}/font/MTLmr3m.ttf"
+  "--exclude-file=*.svg"
   "--preload-file=${ESCAPE_DATA_DIR}@/game"
+  "--preload-file=${ESCAPE_PICTURES_DIR}@/game/pictures"
   "--preload-file=${ESCAPE_FONT_DIR}/font@/fontcut/font")
 set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES}
-  ${ESCAPE_FONT})
+  ${ESCAPE_FONT} ${ESCAPE_PACKED_PICTURES})
 
 # The page and its icon beside the program.
 add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg

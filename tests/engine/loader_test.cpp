@@ -62,7 +62,7 @@ protected:
         fs::create_directories(dir.Path() + "/pictures");
         fs::create_directories(dir.Path() + "/sounds");
         Write("pictures/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>");
-        fs::copy_file(std::string(ESCAPE_DATA_DIR) + "/sounds/click1.wav", dir.Path() + "/sounds/a.wav");
+        fs::copy_file(std::string(ESCAPE_DATA_DIR) + "/sounds/click1.ogg", dir.Path() + "/sounds/a.ogg");
         Write("scene.json", R"({ "files": ["part.json"] })");
         registry.Add<Probe>("Probe");
         registry.Add<Other>("Other");
@@ -95,7 +95,7 @@ const char* kGood = R"({
     { "type": "Other" },
     { "type": "Probe", "fields": {
         "panel": "Panel", "image": "Panel", "picture": ["pictures/a.svg", "pictures/a.svg"],
-        "sound": "sounds/a.wav", "count": 2, "other": "Other" } }
+        "sound": "sounds/a.ogg", "count": 2, "other": "Other" } }
   ]
 })";
 
@@ -118,12 +118,23 @@ TEST_F(LoaderTest, LoadsAGoodSceneAndWiresIt)
     EXPECT_EQ(probe->panel, loaded.scene->Find("Panel"));
     EXPECT_EQ(probe->image, probe->panel->image());
     EXPECT_EQ(probe->picture.Describe(), "pictures/a.svg+pictures/a.svg");
-    EXPECT_EQ(probe->sound.Path(), "sounds/a.wav");
+    EXPECT_EQ(probe->sound.Path(), "sounds/a.ogg");
     EXPECT_EQ(probe->other, loaded.controllers[0].controller.get());
     EXPECT_EQ(probe->spare, nullptr);
     probe->panel->button()->Tap();
     EXPECT_EQ(probe->count, 3);
     EXPECT_FALSE(probe->panel->IsShown());
+}
+
+// An installed game has its pictures gzipped beside the names the scene uses.
+TEST_F(LoaderTest, APictureShippedPackedIsFoundUnderTheSceneName)
+{
+    fs::rename(dir.Path() + "/pictures/a.svg", dir.Path() + "/pictures/a.svgz");
+    std::string error;
+    ASSERT_TRUE(Load(kGood, error)) << error;
+    auto* probe = dynamic_cast<Probe*>(loaded.controllers[1].controller.get());
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->picture.Describe(), "pictures/a.svg+pictures/a.svg");
 }
 
 TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
@@ -144,7 +155,7 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
         {"unknown controller in a binding", "Probe.Go", "Prob.Go", 4, "no controller 'Prob'"},
         {"unknown object to hide", "hide Panel", "hide Pane", 4, "no object 'Pane'"},
         {"missing picture", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/b.svg")", 3, "file 'pictures/b.svg' not found"},
-        {"missing sound", "sounds/a.wav", "sounds/b.wav", 10, "file 'sounds/b.wav' not found"},
+        {"missing sound", "sounds/a.ogg", "sounds/b.ogg", 10, "file 'sounds/b.ogg' not found"},
         {"picture outside the game folder", R"("sprite": "pictures/a.svg")", R"("sprite": "../a.svg")", 3, "not a path inside the game folder"},
         {"unknown sprite name", R"("sprite": "pictures/a.svg")", R"("sprite": "wall")", 3, "unknown sprite 'wall'"},
         {"component the object lacks", R"("image": "Panel")", R"("image": "Panel/Label")", 9, "object 'Panel/Label' has no image"},

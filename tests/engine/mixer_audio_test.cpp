@@ -30,7 +30,7 @@ TEST(MixerAudioTest, SoundsHeldBeforeTheFirstFrameAllStartWithTheirOwnVolumes)
     engine::MixerAudio audio(files);
     // The music is long enough to be still playing when looked at, so every
     // source uses it; the volumes tell the sources apart.
-    const engine::ClipData music{"sounds/bgm.wav"};
+    const engine::ClipData music{"sounds/bgm.ogg"};
     audio.PlayLoop(1, music, 0.5f, 1);
     audio.PlayOneShot(2, music, 0.25f, 1);
     audio.PlayOneShot(3, music, 1, 1);

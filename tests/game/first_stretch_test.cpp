@@ -92,7 +92,7 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
     EXPECT_EQ(store->Writes(), writes + 1) << "the cut and the knife's use are one save";
     EXPECT_EQ(store->GetInt("KnifeSave"), 2);
     EXPECT_EQ(store->GetInt("IsCut"), 1);
-    EXPECT_EQ(backend->Plays().back().clip, "sounds/open_door.wav");
+    EXPECT_EQ(backend->Plays().back().clip, "sounds/open_door.ogg");
     EXPECT_EQ(SlotShows(1), "pictures/items/knife.svg") << "the knife stays for later";
     EXPECT_FALSE(At("Play/UI/ItemBar/Slot1").outline()->IsEnabled()) << "its slot is released";
     Tap(std::string(kRoom1) + "BackButton");
@@ -146,7 +146,7 @@ TEST_F(FirstStretchTest, FromANewGameToTheCactus)
     for (int look = 0; look < 2; ++look) {
         Tap(std::string(kRoom4) + "WindowPanel/Cactus");
         EXPECT_TRUE(Shown(std::string(kRoom4) + "CactusPanel"));
-        EXPECT_EQ(backend->Plays().back().clip, "sounds/click2.wav");
+        EXPECT_EQ(backend->Plays().back().clip, "sounds/click2.ogg");
         EXPECT_TRUE(Bar().isBioculars) << "released but still chosen";
         EXPECT_EQ(store->GetInt("BioSave"), 1);
         Tap(std::string(kRoom4) + "BackButton");

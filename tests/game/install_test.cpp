@@ -60,7 +60,7 @@ TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
 {
     const std::string id = ESCAPE_APP_ID;
     const std::vector<std::string> files{"bin/escape", "share/escape/scene.json", "share/escape/font/MTLmr3m.ttf",
-                                "share/escape/pictures/ui/app_icon.svg", "share/applications/" + id + ".desktop",
+                                "share/escape/pictures/ui/app_icon.svgz", "share/applications/" + id + ".desktop",
                                 "share/icons/hicolor/scalable/apps/" + id + ".svg",
                                 "share/metainfo/" + id + ".metainfo.xml"};
     for (const std::string& f : files)
@@ -87,6 +87,44 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromTheDataBesideIt)
                            saves.Path() + " --cache-dir " + work->Path() + "/pictures",
                        out, *work);
     EXPECT_EQ(status, 0) << out;
+}
+
+// The pictures are installed gzipped only, each beside the name the scene
+// uses, and the installed game draws from them what the source tree's
+// plain pictures draw.
+TEST_F(InstallTest, ThePicturesAreInstalledPackedAndDrawAsTheSourceTreesDo)
+{
+    const fs::path source = std::string(ESCAPE_SOURCE_DIR) + "/scene/pictures";
+    int pictures = 0;
+    for (const auto& e : fs::recursive_directory_iterator(source)) {
+        if (e.path().extension() != ".svg") continue;
+        ++pictures;
+        const std::string rel = "share/escape/pictures/" + fs::relative(e.path(), source).string();
+        EXPECT_TRUE(fs::is_regular_file(In(rel + "z"))) << rel;
+        EXPECT_FALSE(fs::exists(In(rel))) << rel << " is installed plain";
+    }
+    ASSERT_GT(pictures, 0);
+
+    std::ofstream(work->Path() + "/shots.txt") << "wait 5.2\nshot title.png\n";
+    struct Run {
+        const char* name;
+        std::string program;
+    };
+    const Run runs[] = {{"installed", In("bin/escape")}, {"source", ESCAPE_BINARY}};
+    for (const Run& r : runs) {
+        // Each with its own picture cache, so neither draws from the other's.
+        TempDir saves;
+        const std::string dir = work->Path() + "/" + r.name;
+        std::string out;
+        ASSERT_EQ(Shell(ProgramCommand(r.program) + " --headless --size 216x384 --play " + work->Path() +
+                            "/shots.txt --data-dir " + saves.Path() + " --cache-dir " + dir + "/cache --shots " + dir,
+                        out, *work),
+                  0)
+            << r.name << ": " << out;
+    }
+    const std::string installed = ReadAll(work->Path() + "/installed/title.png");
+    ASSERT_FALSE(installed.empty());
+    EXPECT_TRUE(installed == ReadAll(work->Path() + "/source/title.png")) << "the installed title differs";
 }
 
 TEST_F(InstallTest, TheDesktopsValidatorsAcceptTheLauncherAndTheDescription)

@@ -142,7 +142,7 @@ TEST_F(Room2Test, TheBarLockOpensOnTheCactusStemsAThirdOfASecondAfterTheMatch)
         Open();
         ToLock(kBottom);
         long oks = LogLines("OK!");
-        size_t doors = Sounds("sounds/open_door.wav");
+        size_t doors = Sounds("sounds/open_door.ogg");
         Enter(kBottom, c.taps);
         Seconds(0.2);
         EXPECT_TRUE(Shown(R + "BottomLock")) << "nothing happens before the delay is out";
@@ -150,7 +150,7 @@ TEST_F(Room2Test, TheBarLockOpensOnTheCactusStemsAThirdOfASecondAfterTheMatch)
         EXPECT_EQ(Opened(kBottom), c.opens);
         EXPECT_EQ(Shown(R + "BottomLock"), !c.opens);
         EXPECT_EQ(LogLines("OK!") - oks, c.opens ? 1 : 0);
-        EXPECT_EQ(Sounds("sounds/open_door.wav") - doors, c.opens ? 1u : 0u);
+        EXPECT_EQ(Sounds("sounds/open_door.ogg") - doors, c.opens ? 1u : 0u);
         if (c.opens) {
             EXPECT_FALSE(Shown(R + "CabinetPanel/Top")) << "the open compartment is all the cabinet offers";
             EXPECT_FALSE(Shown(R + "CabinetPanel/Bottom"));
@@ -344,9 +344,9 @@ TEST_F(Room2Test, EachTakeRestsTheCabinetAndLeavesItsLockOpenAndEmpty)
         Enter(*lock, lock->code);
         Seconds(0.35);
         ASSERT_TRUE(Opened(*lock));
-        size_t clicks = Sounds("sounds/click1.wav");
+        size_t clicks = Sounds("sounds/click1.ogg");
         Tap(R + lock->take);
-        EXPECT_EQ(Sounds("sounds/click1.wav"), clicks + 1);
+        EXPECT_EQ(Sounds("sounds/click1.ogg"), clicks + 1);
         EXPECT_EQ(store->GetInt(lock->key), 1);
         EXPECT_EQ(SlotShows(lock->slot), lock->slotPicture);
         for (bool restarted : {false, true}) {
@@ -373,9 +373,9 @@ TEST_F(Room2Test, ThePenguinWavesForATenthOfASecond)
     Saved({{"EmojiSave", 1}});
     Open();
     ToCabinet();
-    size_t squeaks = Sounds("sounds/penguin.wav");
+    size_t squeaks = Sounds("sounds/penguin.ogg");
     Tap(R + "CabinetPanel/Penguin");
-    EXPECT_EQ(Sounds("sounds/penguin.wav"), squeaks + 1);
+    EXPECT_EQ(Sounds("sounds/penguin.ogg"), squeaks + 1);
     EXPECT_EQ(Look(R + "CabinetPanel/Picture"), kCabinetWaving);
     for (const char* hidden : {"Penguin", "Top", "Bottom"})
         EXPECT_FALSE(Shown(R + "CabinetPanel/" + hidden)) << hidden << ": no tap can cut the wave short";
@@ -424,7 +424,7 @@ TEST_F(Room2Test, OnlyTheScrewdriverTakesOutTheSidePanelsScrews)
         EXPECT_EQ(store->Writes(), writes + (c.opens ? 1 : 0));
         EXPECT_EQ(backend->Plays().size(), sounds + (c.opens ? 1 : 0));
         if (c.opens) {
-            EXPECT_EQ(backend->Plays().back().clip, "sounds/clear.wav");
+            EXPECT_EQ(backend->Plays().back().clip, "sounds/clear.ogg");
         }
         EXPECT_EQ(SlotShows(3), c.opens ? "none" : "pictures/items/driver.svg");
 
@@ -454,11 +454,11 @@ TEST_F(Room2Test, WithoutTheLighterTheStumpOnlyRocks)
         ToRoom2();
         Tap(R + "Wall/Stump");
         if (c.slot) Tap("Play/UI/ItemBar/Slot" + std::to_string(c.slot));
-        size_t kabs = Sounds("sounds/kab.wav");
+        size_t kabs = Sounds("sounds/kab.ogg");
         Tap(R + "StumpPanel/Stump");
         EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close_shake_left"}));
         Tap(R + "StumpPanel/Stump");  // ignored while it rocks
-        EXPECT_EQ(Sounds("sounds/kab.wav"), kabs + 1);
+        EXPECT_EQ(Sounds("sounds/kab.ogg"), kabs + 1);
         EXPECT_TRUE(Shown(R + "BackButton"));
         Seconds(0.4);
         EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close_shake_right"}));
@@ -470,7 +470,7 @@ TEST_F(Room2Test, WithoutTheLighterTheStumpOnlyRocks)
         EXPECT_EQ(store->GetInt("LighterSave"), 1);
         EXPECT_EQ(store->GetInt("KeyBlueSave"), 0);
         Tap(R + "StumpPanel/Stump");
-        EXPECT_EQ(Sounds("sounds/kab.wav"), kabs + 2) << "it rocks again once at rest";
+        EXPECT_EQ(Sounds("sounds/kab.ogg"), kabs + 2) << "it rocks again once at rest";
     }
 }
 
@@ -481,7 +481,7 @@ TEST_F(Room2Test, TheLighterBurnsTheStumpOnceAndTheKeyIsTakenInOneSave)
     ToRoom2();
     Tap(R + "Wall/Stump");
     Tap("Play/UI/ItemBar/Slot2");
-    size_t kabs = Sounds("sounds/kab.wav");
+    size_t kabs = Sounds("sounds/kab.ogg");
     Tap(R + "StumpPanel/Stump");
     EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close", "stump_close_flame_small"}));
     EXPECT_FALSE(Shown(R + "BackButton")) << "no leaving while it burns";
@@ -497,7 +497,7 @@ TEST_F(Room2Test, TheLighterBurnsTheStumpOnceAndTheKeyIsTakenInOneSave)
     Seconds(0.5);
     EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close_burnt", "stump_close_flame_low"}));
     Tap(R + "StumpPanel/Stump");
-    EXPECT_EQ(Sounds("sounds/kab.wav"), kabs + 1);
+    EXPECT_EQ(Sounds("sounds/kab.ogg"), kabs + 1);
     Seconds(0.45);
     EXPECT_EQ(Look(R + "StumpPanel/Picture"), kStumpKey);
     EXPECT_EQ(Look(R + "Wall"), kWallKeyOn);
@@ -510,7 +510,7 @@ TEST_F(Room2Test, TheLighterBurnsTheStumpOnceAndTheKeyIsTakenInOneSave)
     EXPECT_EQ(store->GetInt("LighterSave"), 2);
     EXPECT_EQ(store->GetInt("KeyBlueSave"), 1);
     EXPECT_EQ(SlotShows(2), "pictures/items/keyBlue.svg");
-    EXPECT_EQ(backend->Plays().back().clip, "sounds/clear.wav");
+    EXPECT_EQ(backend->Plays().back().clip, "sounds/clear.ogg");
     Seconds(2);
     for (bool restarted : {false, true}) {
         SCOPED_TRACE(restarted ? "after a restart" : "before the restart");

@@ -105,7 +105,7 @@ TEST_F(Room3Test, TheBoxOpensOnlyOnTheClueReading)
             EXPECT_FALSE(Shown(P("LockPanel")));
             EXPECT_EQ(Look(P("BoxPanel/Picture")), kBoxKey);
             EXPECT_FALSE(Shown(P("BoxPanel/GoLock")));
-            EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+            EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
             EXPECT_EQ(store->Writes(), writes) << "opening is not saved";
             EXPECT_EQ(SlotShows(4), "pictures/items/emojiHint.svg") << "the sheet is used up by the take, not here";
         } else {
@@ -280,7 +280,7 @@ TEST_F(Room3Test, TheKeysGoInInEitherOrder)
                       red ? "pictures/room3/keyhole_red.svg+pictures/room3/keyhole_red_key.svg"
                           : "pictures/room3/keyhole_blue.svg+pictures/room3/keyhole_blue_key.svg");
             if (key == 0) {
-                EXPECT_EQ(LastSound(), "sounds/click2.wav");
+                EXPECT_EQ(LastSound(), "sounds/click2.ogg");
                 EXPECT_TRUE(Shown(P(red ? "RedKeyhole" : "BlueKeyhole"))) << "the player stays at the keyhole";
                 EXPECT_FALSE(Shown(P(red ? "RedKeyhole/Keyhole" : "BlueKeyhole/Keyhole")));
                 EXPECT_EQ(Look(P("DoorPanel/Picture")),
@@ -288,7 +288,7 @@ TEST_F(Room3Test, TheKeysGoInInEitherOrder)
                               (red ? "pictures/room3/door_close_key_red.svg" : "pictures/room3/door_close_key_blue.svg"));
             }
         }
-        EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+        EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
         EXPECT_TRUE(Shown(P("DoorPanel"))) << "back on the door";
         EXPECT_FALSE(Shown(P("BlueKeyhole")));
         EXPECT_FALSE(Shown(P("RedKeyhole")));
@@ -373,7 +373,7 @@ TEST_F(Room3Test, OneKeyInComesBackAfterARestartAndTheOtherStillFits)
         Tap(P(c.redFirst ? "ToBlueKeyhole" : "ToRedKeyhole"));
         Tap(c.redFirst ? "Play/UI/ItemBar/Slot2" : "Play/UI/ItemBar/Slot3");
         Tap(P(second + "/Keyhole"));
-        EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+        EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
         EXPECT_EQ(Look(P("DoorPanel/Picture")), kDoorTwo);
         EXPECT_TRUE(Shown(P("DoorPanel/Open")));
     }

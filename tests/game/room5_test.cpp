@@ -288,7 +288,7 @@ TEST_F(Room5Test, EitherEarringFitsEitherEarInEitherOrder)
             EXPECT_EQ(SlotShows(h.slot), "none");
             bool click2 = false;
             for (size_t i = plays; i < backend->Plays().size(); ++i)
-                click2 = click2 || backend->Plays()[i].clip == "sounds/click2.wav";
+                click2 = click2 || backend->Plays()[i].clip == "sounds/click2.ogg";
             EXPECT_TRUE(click2);
             EXPECT_EQ(Look(P5(left ? "LeftEar/Picture" : "RightEar/Picture")), left ? kLeftOn : kRightOn);
             EXPECT_EQ(Look(P5("Wall")), Wall(false, hung == 2));

@@ -113,7 +113,7 @@ TEST_F(Room6Test, TheLockerOpensOnlyOnTheSphinxReading)
             EXPECT_FALSE(Shown(R + "LockPanel"));
             EXPECT_EQ(Look(R + "LockerPanel/Picture"), kLockerStatue);
             EXPECT_FALSE(Shown(R + "LockerPanel/GoLock"));
-            EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+            EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
             EXPECT_EQ(store->Writes(), writes) << "opening is not saved";
             EXPECT_EQ(SlotShows(4), "pictures/items/emojiHint.svg") << "nothing leaves the bar before the take";
         } else {
@@ -181,7 +181,7 @@ TEST_F(Room6Test, TakingTheStatueLeavesSlot4ToTheStatueWhateverElseIsHeld)
         EXPECT_EQ(store->GetInt("SfiSave"), 1);
         EXPECT_EQ(store->GetInt("EmojiSave"), 2);
         EXPECT_EQ(store->GetInt("ICcardSave"), c.card) << "the card is not touched";
-        EXPECT_EQ(LastSound(), "sounds/click1.wav");
+        EXPECT_EQ(LastSound(), "sounds/click1.ogg");
         EXPECT_EQ(At("Play/UI/ItemBar/Slot4").outline()->IsEnabled(), c.card == 1)
             << "only the sheet's selection is let go";
         for (bool restarted : {false, true}) {

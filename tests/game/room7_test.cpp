@@ -142,7 +142,7 @@ TEST_F(Room7Test, TheFishLockOpensOnlyOnThePoolsFish)
             EXPECT_EQ(Look(P7("CabinetPanel/Picture")), kCabinetHammer);
             EXPECT_FALSE(Shown(P7("CabinetPanel/Top"))) << "neither lock while the hammer is offered";
             EXPECT_FALSE(Shown(P7("CabinetPanel/Bottom")));
-            EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+            EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
             Seconds(1);
             EXPECT_EQ(OkLines(), oks + 1) << "reported once";
         } else {
@@ -239,7 +239,7 @@ TEST_F(Room7Test, TheDigitLockOpensOnlyOnTheCodeSheetsNumbers)
             EXPECT_EQ(Look(P7("CabinetPanel/Picture")), kCabinetSheet);
             EXPECT_FALSE(Shown(P7("CabinetPanel/Top")));
             EXPECT_FALSE(Shown(P7("CabinetPanel/Bottom")));
-            EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+            EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
         }
     }
 }
@@ -425,7 +425,7 @@ TEST_F(Room7Test, TheBottleBreaksInTwoStrikesTheFirstWithTheHammer)
         }
         EXPECT_EQ(Look(P7("BottlePanel/Picture")), cracked);
         EXPECT_EQ(Look(P7("Wall")), Room7Wall(false, 1));
-        EXPECT_EQ(LastSound(), "sounds/break1.wav");
+        EXPECT_EQ(LastSound(), "sounds/break1.ogg");
         EXPECT_EQ(SlotShows(2), "none") << "the hammer leaves the bar";
         EXPECT_FALSE(At("Play/UI/ItemBar/Slot2").outline()->IsEnabled());
         sounds = backend->Plays().size();

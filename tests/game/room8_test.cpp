@@ -164,14 +164,14 @@ TEST_F(Room8Test, TheFishIsCutTwiceTheFirstTimeWithTheKnife)
         }
         EXPECT_EQ(Look(P8("PoolDrained/Fish")), kFishCut1);
         EXPECT_EQ(Look(P8("Wall")), Room8Wall(true, 1));
-        EXPECT_EQ(LastSound(), "sounds/pw.wav");
+        EXPECT_EQ(LastSound(), "sounds/pw.ogg");
         EXPECT_EQ(SlotShows(1), "none") << "the knife leaves the bar";
         EXPECT_EQ(store->GetInt("KnifeSave"), 2);
         Tap(P8("PoolDrained/Cut"));
         EXPECT_EQ(store->Writes(), writes + 1) << "the knife's last use and the earring's find are one save";
         EXPECT_EQ(store->GetInt("KnifeSave"), 3);
         EXPECT_EQ(store->GetInt("Earring1Save"), 1);
-        EXPECT_EQ(LastSound(), "sounds/clear.wav");
+        EXPECT_EQ(LastSound(), "sounds/clear.ogg");
         EXPECT_EQ(Look(P8("PoolDrained/Fish")), kFishCut2);
         EXPECT_FALSE(Shown(P8("PoolDrained/Cut")));
         EXPECT_EQ(SlotShows(1), "pictures/items/earring1.svg");

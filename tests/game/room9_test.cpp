@@ -112,7 +112,7 @@ TEST_F(Room9Test, ThePedestalTakesTheStatueOnlyWhenItIsChosen)
         EXPECT_EQ(store->Writes(), writes + (c.places ? 1 : 0));
         EXPECT_EQ(backend->Plays().size(), sounds + (c.places ? 1 : 0));
         if (c.places) {
-            EXPECT_EQ(LastSound(), "sounds/click1.wav");
+            EXPECT_EQ(LastSound(), "sounds/click1.ogg");
             EXPECT_FALSE(Shown(R + "PedestalPanel")) << "straight on to the statues";
             for (int n = 1; n <= 4; ++n) EXPECT_TRUE(Shown(CatPath(n, "Turn")));
             EXPECT_EQ(SlotShows(4), "none");
@@ -248,7 +248,7 @@ TEST_F(Room9Test, TheBoxUnlocksOneSecondAfterTheStatuesAndItsPanelStaysTwoAndAHa
     Seconds(0.2);
     EXPECT_TRUE(Shown(R + "Statues/Unlock")) << "1.4 s";
     EXPECT_EQ(backend->Plays().size(), sounds + 1);
-    EXPECT_EQ(LastSound(), "sounds/open_door.wav");
+    EXPECT_EQ(LastSound(), "sounds/open_door.ogg");
     Seconds(2.3);
     EXPECT_TRUE(Shown(R + "Statues/Unlock")) << "3.7 s";
     Seconds(0.2);
@@ -314,7 +314,7 @@ TEST_F(Room9Test, TheBoxHandsOutTheArrowSheetOnceAndUsesUpTheDirectionSheetWithI
     EXPECT_EQ(store->Writes(), writes + 1) << "the sheet and its clue in one save";
     EXPECT_EQ(store->GetInt("CrossArrowSave"), 1);
     EXPECT_EQ(store->GetInt("MukiHintSave"), 2);
-    EXPECT_EQ(LastSound(), "sounds/clear.wav");
+    EXPECT_EQ(LastSound(), "sounds/clear.ogg");
     for (bool restarted : {false, true}) {
         SCOPED_TRACE(restarted ? "after a restart" : "before the restart");
         EXPECT_EQ(Look(R + "BoxPanel/Picture"), kBoxEmpty);

@@ -2,6 +2,7 @@
 // sound, and the font has every character of every text.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,19 +51,25 @@ TEST(AssetCheck, EveryPictureIsAcceptedAndDrawsSomething)
     }
 }
 
+// Decoded by the mixer the game plays them with: a build whose mixer lacks
+// the shipped format fails here, not silently in play.
 TEST(AssetCheck, EverySoundDecodes)
 {
-    auto sounds = FilesUnder("sounds", ".wav");
+    auto sounds = FilesUnder("sounds", ".ogg");
     ASSERT_GE(sounds.size(), 11u);
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
     for (const fs::path& p : sounds) {
         SCOPED_TRACE(p.string());
-        SDL_AudioSpec spec;
-        Uint8* buf = nullptr;
-        Uint32 len = 0;
-        ASSERT_TRUE(SDL_LoadWAV(p.string().c_str(), &spec, &buf, &len)) << SDL_GetError();
-        EXPECT_GT(len, 0u);
-        SDL_FreeWAV(buf);
+        Mix_Chunk* c = Mix_LoadWAV(p.string().c_str());
+        ASSERT_TRUE(c) << Mix_GetError();
+        // The shortest sound lasts 50 ms: 1102 samples of two bytes.
+        EXPECT_GE(c->alen, 2204u);
+        Mix_FreeChunk(c);
     }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 TEST(SvgCheck, RefusesGradientsTheRasteriserMisreads)

@@ -32,14 +32,14 @@ TEST_F(SoundTest, MusicLoopsFromTheStartAndEffectsOverlap)
     Open();
     const auto& plays = backend->Plays();
     ASSERT_FALSE(plays.empty());
-    EXPECT_EQ(plays.front().clip, "sounds/bgm.wav");
+    EXPECT_EQ(plays.front().clip, "sounds/bgm.ogg");
     EXPECT_TRUE(plays.front().loop);
 
     size_t before = plays.size();
     auto& se = Controller<SEController>("SEController");
     se.OpenDoor();
     se.Clear();
-    EXPECT_EQ(PlayedSince(before), (std::vector<std::string>{"sounds/open_door.wav", "sounds/clear.wav"}));
+    EXPECT_EQ(PlayedSince(before), (std::vector<std::string>{"sounds/open_door.ogg", "sounds/clear.ogg"}));
 }
 
 TEST_F(SoundTest, SlidersSetTheVolumesFromTheNextFrame)

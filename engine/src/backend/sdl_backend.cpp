@@ -32,6 +32,7 @@
 #include <cstring>
 #include <optional>
 
+#include "backend/picture_read.h"
 #include "backend/png_write.h"
 #include "backend/raster_cache.h"
 #include "backend/sdl_audio.h"
@@ -406,7 +407,7 @@ private:
     void SetIcon(const std::string& file)
     {
         std::string data, err;
-        if (!files_.Read(file, 1u << 20, data, err)) return;
+        if (!ReadPicture(files_, file, 1u << 20, data, err)) return;
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
         SDL_Surface* icon = IMG_LoadSizedSVG_RW(rw, 64, 64);
         SDL_RWclose(rw);

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #endif
 
+#include "backend/picture_read.h"
 #include "core/svg_check.h"
 #include "engine/log.h"
 
@@ -374,7 +375,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     const uint64_t problemsBefore = problemCount_;
     for (size_t i = 0; i < sprite.layers.size(); ++i) {
         std::string err;
-        if (!files_.Read(sprite.layers[i], kMaxPictureBytes, data[i], err))
+        if (!ReadPicture(files_, sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
     }
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";

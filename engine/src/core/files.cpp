@@ -17,4 +17,10 @@ bool IsSafeRelative(std::string_view path)
     return true;
 }
 
+std::string PackedPictureName(std::string_view path)
+{
+    if (path.size() <= 4 || path.substr(path.size() - 4) != ".svg") return {};
+    return std::string(path) + "z";
+}
+
 }  // namespace engine::files

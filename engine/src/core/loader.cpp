@@ -303,7 +303,9 @@ std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::i
         extOk = extOk || (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0);
     }
     if (!extOk) Fail(v.line, what + ": " + Quoted(path) + " has an unsupported file type");
-    if (!files_.Exists(path)) Fail(v.line, what + ": file " + Quoted(path) + " not found in " + files_.Where());
+    const std::string packed = files::PackedPictureName(path);
+    if (!files_.Exists(path) && (packed.empty() || !files_.Exists(packed)))
+        Fail(v.line, what + ": file " + Quoted(path) + " not found in " + files_.Where());
     return path;
 }
 
