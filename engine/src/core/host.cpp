@@ -72,8 +72,9 @@ struct Options {
     bool sizeGiven = false;
     long frames = -1;
     long killAfterSave = 0;
-    // The stand-in adverts fill in a window; a headless run shows none
-    // unless asked, so scripts play the same with or without them.
+    // With no advertising provider set up, a player meets no pretend advert:
+    // the stand-in stays off unless asked, so the hint comes as it would
+    // with no advert to show. Its other modes are for trying failures.
     std::optional<StandInMode> ads;
     SalvageRanges saveRanges;
 };
@@ -100,8 +101,7 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
                  "                     it again and replay the section the kill fell in\n"
                  "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
-                 "                     failshow, slow, latereward, doublereward (default: fill\n"
-                 "                     in a window, none headless)\n"
+                 "                     failshow, slow, latereward, doublereward (default: none)\n"
                  "  --timing           print the time from start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU instead of in software\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
@@ -671,7 +671,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         return 1;
     }
     std::unique_ptr<StandInAds> ads =
-        MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::Off : StandInMode::Fill));
+        MakeStandInAds(o.ads.value_or(StandInMode::Off));
     if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(o, registry, std::move(backend), std::move(ads), info);
