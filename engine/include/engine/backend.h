@@ -72,6 +72,10 @@ public:
     virtual std::vector<std::string> TakeProblems() = 0;
     // Whether the font has a glyph for every character of the UTF-8 text.
     virtual bool FontHasGlyphs(const std::string& text, std::string* missing) = 0;
+    // Whether the back key now leaves the app (the scene is at its way out,
+    // the title), told after every frame: there a phone's Back is handed
+    // back to the system, and a page lets the browser's back leave it.
+    virtual void SetBackLeaves(bool leaves) { (void)leaves; }
 };
 
 struct BackendOptions {

@@ -77,6 +77,9 @@ public:
     // A press-and-release at a point of the reference screen.
     void InjectTap(Vec2 referencePoint);
     void InjectKey(Key key);
+    // Whether the back key would leave the app now: nothing in reach answers
+    // it, and the scene's way out ("back": "leave") can be reached.
+    bool BackLeaves() const;
     // Draws now (if needed) and saves the frame as PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
     // Every text label of the scene, shown or not (for the font check).

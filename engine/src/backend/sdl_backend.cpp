@@ -22,6 +22,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,8 +227,16 @@ public:
                     SetFullscreen(!fullscreen_);
                     in.exposed = true;
                 }
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+#ifdef __ANDROID__
+                    // At the title, Back is the system's again: it leaves the app.
+                    if (e.key.keysym.sym == SDLK_AC_BACK && backLeaves_) {
+                        SDL_AndroidBackButton();
+                        break;
+                    }
+#endif
                     in.back = true;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -309,6 +320,15 @@ public:
         return ok;
     }
     AudioDevice& Audio() override { return audio_; }
+    void SetBackLeaves(bool leaves) override
+    {
+#ifdef __EMSCRIPTEN__
+        // The page keeps a history entry for the back gesture only while the
+        // game has a use for it (web/index.html).
+        if (leaves != backLeaves_) EM_ASM({ if (Module.escapeBackLeaves) Module.escapeBackLeaves(!!$0); }, leaves);
+#endif
+        backLeaves_ = leaves;
+    }
     // Any event ends the wait early; it is held for PollInput. An endless
     // wait (nothing due until the player acts) sleeps in the event queue.
     void WaitUntil(double t) override
@@ -470,6 +490,7 @@ private:
     RealFileSystem fs_;
     ScreenRect windowed_;
     bool fullscreen_ = false;
+    bool backLeaves_ = false;
     std::optional<ScreenRect> asked_;
     double askedUntil_ = 0;
 };

@@ -268,6 +268,7 @@ bool Runtime::Frame(double dt)
     bool changed = m.loaded.scene->Revision() != m.drawnRevision;
     bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
     if (in.exposed || !m.captures.empty() || (changed && watched)) m.Draw(draws_);
+    m.backend.SetBackLeaves(BackLeaves());
     for (const std::string& c : m.captures) {
         std::string err;
         if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);
@@ -321,6 +322,13 @@ void Runtime::PressBack()
         b->Tap();
     else if (const Button* f = BackFallback(scene))
         f->Tap();
+}
+
+bool Runtime::BackLeaves() const
+{
+    if (!impl_->loaded.scene) return false;
+    const Scene& scene = *impl_->loaded.scene;
+    return !TopBackControl(scene.Root(), &scene) && !BackFallback(scene) && BackExit(scene);
 }
 
 Object* Runtime::Find(std::string_view path) const
