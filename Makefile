@@ -31,8 +31,9 @@ CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image
 # The browser build (make web, web-serve, web-test) lives in $(WEB).
 WEB ?= build-web
 # Debian's emscripten; dpkg-dev unpacks the libraries' source packages;
-# fontTools cuts the font as for the native build.
-WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools
+# fontTools cuts the font as for the native build; librsvg2-bin draws the
+# PNG icons phones ask for.
+WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools librsvg2-bin
 # The browser test drives Debian's Chromium with puppeteer-core from npm.
 WEB_TEST_PACKAGES = chromium
 # emcc runs on node, which finds Debian's node modules only when told.
@@ -117,7 +118,7 @@ web:
 	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=$(WERROR) \
 	  -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
 	$(EMENV) cmake --build $(WEB)/game -j $(JOBS)
-	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html; do gzip -9kf $$f; done
+	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html sw.js manifest.webmanifest; do gzip -9kf $$f; done
 
 web-serve: web
 	python3 web/serve.py $(WEB)/site $(PORT)
@@ -137,5 +138,6 @@ web-test: web
 	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save $(WEB)/test/save.cache
 	$(BUILD)/escape --headless --play web/test/reload.play --shots $(WEB)/test/native --data-dir $(WEB)/test/save
 	cp web/test/play.mjs $(WEB)/test/
-	node $(WEB)/test/play.mjs --site $(WEB)/site --script web/test/reload.play --shots $(WEB)/test/browser \
+	node $(WEB)/test/play.mjs --site $(WEB)/site --serve web/serve.py --script web/test/reload.play \
+	  --shots $(WEB)/test/browser \
 	  --reference $(WEB)/test/native
