@@ -118,9 +118,29 @@ struct BackendOptions {
     std::string iconFile;
 };
 
-// The folder the program was started from ("" when unknown), for finding
-// the game's data beside an installed binary.
+// What the platform provides beyond a backend, each from the backend's own
+// files (engine/src/backend/): the core finds and reads nothing itself.
+//
+// The folder the program was started from ("" when unknown, as in a phone's
+// package), for finding the game's data beside an installed binary.
 std::string ProgramDir();
+
+// The reader of the game's data in `folder`: a folder on a desktop, the
+// package's assets on a phone (where `folder` is inside the package).
+std::unique_ptr<GameFiles> OpenGameData(const std::string& folder);
+
+// The per-user folder where saves and screenshots go (created if missing),
+// always an absolute path: on Linux $XDG_DATA_HOME/<organisation>/<app>, on
+// a phone the app's internal storage. Empty when there is none; `why` then
+// says why.
+std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
+
+// The per-user folder for what can be made again (not created here, never
+// backed up as saves are), always an absolute path: on Linux
+// $XDG_CACHE_HOME/<organisation>/<app>, or ~/.cache/... when that is unset,
+// empty or relative; on a phone the app's cache folder. Empty when there is
+// none; `why` then says why.
+std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why);
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error);

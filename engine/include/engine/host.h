@@ -28,16 +28,6 @@ struct GameInfo {
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);
 
-// The per-user folder where saves and screenshots go (created if missing),
-// always an absolute path. Empty when there is none; `why` then says why.
-std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
-
-// The per-user folder for what can be made again (not created here, never
-// backed up as saves are), always an absolute path: on Linux
-// $XDG_CACHE_HOME/<organisation>/<app>, or ~/.cache/... when that is unset,
-// empty or relative. Empty when there is none; `why` then says why.
-std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why);
-
 }  // namespace engine
 
 // The game's start, defined by the game and called by the platform's entry

@@ -95,8 +95,8 @@ public:
     }
 
 protected:
-    SdlFolderFiles files_;  // before the drawer, which reads through it
-    SdlFolderFiles fontFiles_;
+    PlatformFiles files_;  // before the drawer, which reads through it
+    PlatformFiles fontFiles_;
     SdlDrawer drawer_;
     Uint64 start_ = SDL_GetPerformanceCounter();
 };

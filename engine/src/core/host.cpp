@@ -42,6 +42,7 @@
 
 #include "engine/ads.h"
 #include "engine/backend.h"
+#include "engine/game_files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
@@ -229,10 +230,10 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
     return o;
 }
 
+// Asked of the platform's reader: on a phone the data is in the package.
 bool HoldsGame(const std::string& dir)
 {
-    std::error_code ec;
-    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "scene.json", ec);
+    return !dir.empty() && OpenGameData(dir)->Exists("scene.json");
 }
 
 // The game's data: --game-dir, or beside the program when installed or
