@@ -428,7 +428,9 @@ TEST_F(LifecycleTest, AFingerDownAsTheAppLeavesTapsNothing)
     }
 }
 
-TEST_F(LifecycleTest, ARenderResetDrawsEverythingAgain)
+// A phone that reset its GPU, or is short of memory, loses (or gives up)
+// every texture: the screen is drawn again at once from the pictures.
+TEST_F(LifecycleTest, ARenderResetOrLowMemoryDrawsEverythingAgain)
 {
     Start();
     // Until the title's veil has lifted and the screen is still.
@@ -438,7 +440,8 @@ TEST_F(LifecycleTest, ARenderResetDrawsEverythingAgain)
         runtime->Frame(0.05);
     }
     ASSERT_EQ(runtime->DrawCount(), draws) << "the title never came to rest";
-    for (Uint32 event : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
+    for (Uint32 event :
+         {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET), Uint32(SDL_APP_LOWMEMORY)}) {
         Send(event);
         runtime->Frame(0.05);
         EXPECT_EQ(runtime->DrawCount(), ++draws);

@@ -15,7 +15,8 @@
 //   lifecycle           going to the background or    -
 //                       terminating saves at once
 //                       (the runtime's quit step);
-//                       a render reset redraws
+//                       a render reset or low memory
+//                       drops the textures and redraws
 //
 // In a browser (the web build) the window is the page's canvas, drawn with
 // WebGL at its pixel size; a page put out of sight goes to the background.
@@ -269,6 +270,11 @@ public:
             // The textures died with the device's memory: draw them again.
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:
+            // A phone short of memory: every texture goes, and only the
+            // screen's own come back, from the picture cache on disk rather
+            // than rasterised again. Here, not in the event watch, which a
+            // phone calls from another thread than the renderer's.
+            case SDL_APP_LOWMEMORY:
                 drawer_.ReleaseTextures();
                 in.exposed = true;
                 break;
