@@ -125,6 +125,11 @@ struct BackendOptions {
 // package), for finding the game's data beside an installed binary.
 std::string ProgramDir();
 
+// Sends the engine's log lines through the platform's log (SDL's): a phone's
+// system log, which its tools show; a terminal's stdout and stderr as before
+// on a desktop and in a browser's console.
+void UsePlatformLog();
+
 // The reader of the game's data in `folder`: a folder on a desktop, the
 // package's assets on a phone (where `folder` is inside the package).
 std::unique_ptr<GameFiles> OpenGameData(const std::string& folder);
