@@ -165,21 +165,24 @@ public:
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without a display SDL falls back to drawing off-screen, and the
-        // game would run with nothing to see. Asked for by name (the tests'
-        // dummy driver), that is what the caller wants.
-        auto set = [](const char* name) {
-            const char* v = SDL_getenv(name);
-            return v && *v;
-        };
-        const bool unattended = !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
-        const char* noDisplay = "no display: there is no screen to open the window on (DISPLAY and "
-                                "WAYLAND_DISPLAY are unset); use --headless for scripted play";
+        // game would run with nothing to see, holding the save folder's lock:
+        // with DISPLAY or WAYLAND_DISPLAY unset, or naming a server that does
+        // not answer (a stale variable in a launcher's environment). Only a
+        // driver asked for by name (the tests' dummy one) is meant.
+        const std::string asked = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+        std::string noDisplay = "no display: there is no screen to open the window on (";
+        std::string servers;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* v = SDL_getenv(name); v && *v)
+                servers += std::string(servers.empty() ? "" : " or ") + name + "=" + v;
+        noDisplay += servers.empty() ? "DISPLAY and WAYLAND_DISPLAY are unset" : "nothing answers at " + servers;
+        noDisplay += "); use --headless for scripted play";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = unattended ? std::string(noDisplay) : std::string("cannot open a window: ") + SDL_GetError();
+            error = asked.empty() ? noDisplay : std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (unattended && (driver == "offscreen" || driver == "dummy")) {
+        if ((driver == "offscreen" || driver == "dummy") && asked.find(driver) == std::string::npos) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             error = noDisplay;
             return false;
