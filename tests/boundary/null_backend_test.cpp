@@ -85,11 +85,13 @@ public:
     std::vector<std::string> TakeProblems() override { return {}; }
     bool FontHasGlyphs(const std::string&, std::string*) override { return true; }
     void SetBackLeaves(bool leaves) override { backLeaves = leaves; }
+    void TellPlayer(const std::string& text) override { told.push_back(text); }
 
     TableFiles files;
     HeardAudio audio;
     int draws = 0;
     bool backLeaves = false;
+    std::vector<std::string> told;
 
 private:
     std::vector<engine::PlayRecord> plays_;
@@ -127,12 +129,14 @@ protected:
         fs::remove_all(saves);
         engine::log::SetEcho(true);
     }
-    bool Open(std::map<std::string, std::string> table, std::string& error)
+    bool Open(std::map<std::string, std::string> table, std::string& error, std::string folder = "")
     {
+        if (folder.empty()) folder = saves + "/save";
         backend = std::make_unique<NullBackend>(std::move(table));
-        store = std::make_unique<engine::Store>(saves + "/save", nullptr, SaveRanges());
+        store = std::make_unique<engine::Store>(folder, nullptr, SaveRanges());
         engine::RuntimeOptions options;
-        options.dataDir = saves + "/save";
+        options.dataDir = folder;
+        options.cannotSaveText = "cannot save";
         runtime = std::make_unique<engine::Runtime>(options, registry, *store, *backend);
         return runtime->Start(error);
     }
@@ -176,6 +180,24 @@ TEST_F(NullBackendTest, PlaysANewGameFromATableInMemory)
     EXPECT_FALSE(backend->audio.played.empty());
     EXPECT_TRUE(backend->files.read.count("scene.json"));
     EXPECT_TRUE(backend->files.read.count("rooms/room1.json"));
+    EXPECT_TRUE(backend->told.empty());
+}
+
+// A save folder that cannot be written is said on screen, once, naming the
+// folder; the game plays on.
+TEST_F(NullBackendTest, ProgressThatCannotBeSavedIsToldToThePlayerOnce)
+{
+    std::string error;
+    const std::string folder = "/dev/null/save";  // not a folder, even for root
+    ASSERT_TRUE(Open(SceneTable(), error, folder)) << error;
+    for (const char* path : {"Title/NewGame", "Title/ResetPanel/Dialog/Yes", "Title/NewGame",
+                             "Title/GoNewGamePanel/Dialog/Start", "Play/Rooms/Room1/Wall/Binoculars",
+                             "Play/UI/RightButton"})
+        ASSERT_NO_FATAL_FAILURE(Tap(path));
+    Seconds(1);
+    ASSERT_EQ(backend->told.size(), 1u);
+    EXPECT_EQ(backend->told[0], "cannot save\n\n" + folder);
+    EXPECT_FALSE(runtime->Find("Play/Rooms/Room1/Wall/Binoculars")->IsShownInTree()) << "played on";
 }
 
 // What is not in the table is not found anywhere else: the loader names it.

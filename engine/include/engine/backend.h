@@ -76,6 +76,10 @@ public:
     // the title), told after every frame: there a phone's Back is handed
     // back to the system, and a page lets the browser's back leave it.
     virtual void SetBackLeaves(bool leaves) { (void)leaves; }
+    // Tells the player something they must know (the game cannot start, or
+    // cannot save), where a player started from a launcher looks: a message
+    // box over the window. Waits until it is read. Nothing without a screen.
+    virtual void TellPlayer(const std::string& text) { (void)text; }
 };
 
 struct BackendOptions {

@@ -23,6 +23,11 @@ struct GameInfo {
     std::string defaultFontDir;
     std::string iconFile;        // the window's icon, inside the game's data
     std::string title;           // window title
+    // What the player is told on screen, in the game's language, when another
+    // copy of the game holds the save folder, and when progress cannot be
+    // saved (the folder is named below it).
+    std::string alreadyRunningText;
+    std::string cannotSaveText;
     SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
 };
 

@@ -25,6 +25,9 @@ struct RuntimeOptions {
     // captures. For scripted headless runs, where nobody watches the frames
     // in between and drawing them is most of the run's time.
     bool drawOnlyWhenLookedAt = false;
+    // What the player is told (Backend::TellPlayer) the first time progress
+    // cannot be saved; empty: nothing.
+    std::string cannotSaveText;
 };
 
 // Why a scripted tap could not reach its object.

@@ -145,7 +145,10 @@ private:
 
 class WindowedBackend final : public SdlBackendBase {
 public:
-    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile) {}
+    explicit WindowedBackend(const BackendOptions& o)
+        : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile), title_(o.title)
+    {
+    }
     ~WindowedBackend() override
     {
         SDL_DelEventWatch(&WindowedBackend::Watch, this);
@@ -329,6 +332,18 @@ public:
         return ok;
     }
     AudioDevice& Audio() override { return audio_; }
+    void TellPlayer(const std::string& text) override
+    {
+#ifndef __EMSCRIPTEN__
+        // The page says its own; a driver with no screen has nobody to tell.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || !SDL_strcmp(driver, "dummy") || !SDL_strcmp(driver, "offscreen")) return;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title_.c_str(), text.c_str(), window_) != 0)
+            log::Info(std::string("cannot show a message box: ") + SDL_GetError());
+#else
+        (void)text;
+#endif
+    }
     void SetBackLeaves(bool leaves) override
     {
 #ifdef __EMSCRIPTEN__
@@ -496,6 +511,7 @@ private:
     SDL_FingerID finger_ = -1;
     std::function<void(Lifecycle)> lifecycle_;
     std::string placeFile_;
+    std::string title_;
     RealFileSystem fs_;
     ScreenRect windowed_;
     bool fullscreen_ = false;

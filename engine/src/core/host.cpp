@@ -78,6 +78,7 @@ struct Options {
     // with no advert to show. Its other modes are for trying failures.
     std::optional<StandInMode> ads;
     SalvageRanges saveRanges;
+    std::string alreadyRunningText, cannotSaveText;  // GameInfo's
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -314,6 +315,7 @@ bool Open(App& app, const Options& o, const Registry& registry, Backend& backend
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
     ro.drawOnlyWhenLookedAt = o.headless && !o.play.empty();
+    ro.cannotSaveText = o.cannotSaveText;
     app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend, &ads);
     return app.runtime->Start(error);
 }
@@ -553,6 +555,9 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
     std::string error;
     if (!Open(app, o, registry, backend, ads, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        // A second copy started from a launcher has no terminal to say it in.
+        if (!app.store && !info.alreadyRunningText.empty())
+            backend.TellPlayer(info.alreadyRunningText + "\n\n" + o.dataDir);
         return 1;
     }
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
@@ -619,6 +624,8 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     if (!parsed) return status;
     Options o = *parsed;
     o.saveRanges = info.saveRanges;
+    o.alreadyRunningText = info.alreadyRunningText;
+    o.cannotSaveText = info.cannotSaveText;
     log::SetInfoEcho(o.dev || o.verbose);
     if (!o.cacheDirGiven) o.cacheDir = PictureCacheDir(o, info);
     if (o.dataDir.empty()) {

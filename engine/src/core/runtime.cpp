@@ -48,6 +48,7 @@ struct Runtime::Impl {
     bool injectedBack = false;
     std::vector<std::string> captures;
     uint64_t drawnRevision = 0;
+    bool toldCannotSave = false;
 
     struct Timer {
         double due;
@@ -263,7 +264,12 @@ bool Runtime::Frame(double dt)
 
     for (ControllerSlot& s : m.loaded.controllers)
         if (Impl::Active(s)) s.controller->OnGui();
-    m.store.ReleaseFlushes();
+    // A save that did not reach the disk is on stderr; a player started from
+    // a launcher sees the screen, so it is said there too, once.
+    if (!m.store.ReleaseFlushes() && !m.toldCannotSave && !m.options.cannotSaveText.empty()) {
+        m.toldCannotSave = true;
+        m.backend.TellPlayer(m.options.cannotSaveText + "\n\n" + m.store.Folder());
+    }
 
     bool changed = m.loaded.scene->Revision() != m.drawnRevision;
     bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
