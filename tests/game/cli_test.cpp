@@ -216,6 +216,18 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// A machine with no sound card: ALSA's search for one is the debug log's, and
+// stderr holds only what the game itself says (one "no sound" line).
+TEST_F(CliTest, WithoutASoundDeviceStderrHoldsOnlyTheGamesOwnLines)
+{
+    Result r = Run("--frames 40 --size 270x480 --data-dir " + saves.Path() + Pictures(),
+                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.rfind("escape: ", 0), 0u) << "not the game's own: " << line;
+}
+
 // The game states its keys' ranges, so a damaged sole save with a flipped
 // bit (AngoSave 8) does not hand the controllers a value they never wrote.
 TEST_F(CliTest, ADamagedSaveKeepsOnlyValuesTheGameCanHave)
