@@ -39,7 +39,7 @@ target_include_directories(escape PRIVATE ${ESCAPE_WEB_DEPS}/include/SDL2)
 add_dependencies(escape escape_font)
 set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
 target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"
-  ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}")
+  ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}" ESCAPE_APP_ID="${ESCAPE_APP_ID}")
 # By full path: -lSDL2_mixer and the like name emscripten's own ports, which
 # download their sources when linked.
 foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4)

@@ -66,6 +66,10 @@ TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
     for (const std::string& f : files)
         EXPECT_TRUE(fs::is_regular_file(In(f))) << f;
     EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("Icon=" + id + "\n"), std::string::npos);
+    // The window's class is the id too (BackendOptions::appId): the desktop
+    // ties the running window to this launcher.
+    EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("StartupWMClass=" + id + "\n"),
+              std::string::npos);
     EXPECT_NE(ReadAll(In("share/metainfo/" + id + ".metainfo.xml")).find("<launchable type=\"desktop-id\">" + id + ".desktop<"),
               std::string::npos);
 }

@@ -120,6 +120,11 @@ struct BackendOptions {
     std::string placeFile;
     // The window's icon, a picture relative to gameDir; empty: none.
     std::string iconFile;
+    // The desktop's name for the program, its launcher entry's id: the
+    // window's class on X11 and its app id on Wayland, so that a desktop
+    // ties the window to its launcher. Empty: SDL's default (the program's
+    // file name). A value already in SDL's own variables wins.
+    std::string appId;
 };
 
 // What the platform provides beyond a backend, each from the backend's own

@@ -22,6 +22,7 @@ struct GameInfo {
     // subset a build makes of it. Empty: the data's own font folder.
     std::string defaultFontDir;
     std::string iconFile;        // the window's icon, inside the game's data
+    std::string appId;           // the launcher entry's id (BackendOptions::appId)
     std::string title;           // window title
     // What the player is told on screen, in the game's language, when another
     // copy of the game holds the save folder, and when progress cannot be

@@ -167,6 +167,10 @@ public:
         // The scene is a 9:16 portrait; a phone must not turn it on its side.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!o.appId.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+        }
         // Without a display SDL falls back to drawing off-screen, and the
         // game would run with nothing to see, holding the save folder's lock:
         // with DISPLAY or WAYLAND_DISPLAY unset, or naming a server that does

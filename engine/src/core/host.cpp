@@ -649,6 +649,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         o.gameDir == std::filesystem::path(info.defaultGameDir).lexically_normal().string())
         bo.fontDir = info.defaultFontDir;
     bo.iconFile = info.iconFile;
+    bo.appId = info.appId;
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
