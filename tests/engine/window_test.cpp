@@ -199,6 +199,22 @@ TEST_F(WindowedBackendTest, TheWindowOpensFittedThenWhereItWasLeft)
     }
 }
 
+// Below 216 x 384 the labels cannot be read nor the buttons hit: a window
+// remembered smaller opens at that size, and is remembered so.
+TEST_F(WindowedBackendTest, AWindowIsNeverSmallerThanTheGameCanBePlayedIn)
+{
+    std::ofstream(File()) << engine::FormatPlace({{40, 30, 120, 200}, false});
+    auto b = Open();
+    ASSERT_TRUE(b);
+    EXPECT_GE(b->PixelWidth(), 216);
+    EXPECT_GE(b->PixelHeight(), 384);
+    b.reset();
+    std::optional<WindowPlace> kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rect.w, 216);
+    EXPECT_EQ(kept->rect.h, 384);
+}
+
 TEST_F(WindowedBackendTest, FullscreenKeysSwitchAndAreRemembered)
 {
     struct Case {

@@ -74,6 +74,11 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
     return true;
 }
 
+// The smallest window the game can be played in, 9:16.
+constexpr struct {
+    int w, h;
+} kSmallestWindow{216, 384};
+
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
@@ -204,6 +209,12 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+#ifndef __EMSCRIPTEN__
+        // Below a fifth of the reference screen the labels are too small to
+        // read and the tap areas too small to hit: a window never gets
+        // smaller (a remembered or asked-for size included).
+        SDL_SetWindowMinimumSize(window_, kSmallestWindow.w, kSmallestWindow.h);
+#endif
         if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) Ask(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
