@@ -74,6 +74,19 @@ TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
               std::string::npos);
 }
 
+// A player's copy carries no symbol table or debug information: those stay
+// in the build folder's program.
+TEST_F(InstallTest, TheProgramIsInstalledStripped)
+{
+    const std::string installed = ReadAll(In("bin/escape"));
+    const std::string built = ReadAll(ESCAPE_BINARY);
+    for (const char* section : {".symtab", ".debug_info"}) {
+        EXPECT_NE(built.find(section), std::string::npos) << "the build's program has " << section;
+        EXPECT_EQ(installed.find(section), std::string::npos) << "the installed program has " << section;
+    }
+    EXPECT_LT(installed.size(), built.size() / 4);
+}
+
 // The installed program reads the data installed with it, not the source
 // tree it was built from: change a label there and the game shows it.
 TEST_F(InstallTest, TheInstalledProgramPlaysFromTheDataBesideIt)
