@@ -1,6 +1,6 @@
 # Two entry points for a fresh Debian 12 machine:
-#   make run    installs what is missing, builds and starts the game
-#   make test   installs what is missing, builds and runs the tests
+#   make run    installs what building and running need, builds and starts the game
+#   make test   installs that and the test tools, builds and runs the tests
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # .ci/run builds with WERROR=ON, and again with SANITIZE=ON in build-asan.
@@ -8,14 +8,21 @@ JOBS ?= $(shell nproc)
 # back to a player's build with a plain `make run`.
 WERROR ?= OFF
 SANITIZE ?= OFF
-# desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests; liblz4-dev packs the picture cache's entries;
-# valgrind runs a play script and the game with broken pictures; clang and
-# its runtime build the fuzz targets (fuzz/run, in .ci/run); libpng-dev
-# writes screen captures; python3-fonttools cuts the font at build time.
-PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev \
-           python3-fonttools desktop-file-utils appstream valgrind clang libclang-rt-14-dev
+# What building and running the game need (make run): liblz4-dev packs the
+# picture cache's entries; libpng-dev writes screen captures;
+# python3-fonttools cuts the font at build time.
+RUN_PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
+               libsdl2-ttf-dev libsdl2-mixer-dev liblz4-dev libpng-dev python3-fonttools
+# What the tests add (make test): GoogleTest; desktop-file-utils and appstream
+# check the installed launcher entry and description; valgrind runs a play
+# script and the game with broken pictures; clang and its runtime build the
+# fuzz targets (fuzz/run, in .ci/run).
+TEST_PACKAGES = libgtest-dev desktop-file-utils appstream valgrind clang libclang-rt-14-dev
+PACKAGES = $(RUN_PACKAGES) $(TEST_PACKAGES)
+# make run builds without the tests, so it needs none of their tools.
+TESTING ?= ON
+run: PACKAGES = $(RUN_PACKAGES)
+run: TESTING = OFF
 
 # The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
 # user-mode emulator that runs the tests, and the arm64 libraries beside the
@@ -46,13 +53,18 @@ TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 .PHONY: deps cross-deps build run test bench durability clean cross-arm64 desktop-tryout web web-serve web-test
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
-# PACKAGES is not installed yet. Waits for another apt-get to finish rather
-# than failing on its lock.
+# PACKAGES is not installed yet, as root or through sudo (a fresh Debian has
+# no sudo: then it says what to install as root). Waits for another apt-get
+# to finish rather than failing on its lock.
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  if [ -n "$$SUDO" ] && ! command -v sudo >/dev/null; then \
+	    echo "these packages are missing; install them as root (su -c 'apt-get install$$missing'), or set up sudo" >&2; \
+	    exit 1; \
+	  fi; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
 	    -o DPkg::Lock::Timeout=600 $(2) $$missing; \
 	fi
@@ -71,7 +83,8 @@ cross-deps: deps
 
 # TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE) \
+	  -DBUILD_TESTING=$(TESTING)
 	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 run: build
