@@ -74,10 +74,13 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
     return true;
 }
 
-// The smallest window the game can be played in, 9:16.
+#ifndef __EMSCRIPTEN__
+// The smallest window the game can be played in, 9:16. A page's canvas is
+// the browser's to size.
 constexpr struct {
     int w, h;
 } kSmallestWindow{216, 384};
+#endif
 
 class SdlBackendBase : public Backend {
 public:
