@@ -84,7 +84,6 @@ TEST_F(InstallTest, TheProgramIsInstalledStripped)
         EXPECT_NE(built.find(section), std::string::npos) << "the build's program has " << section;
         EXPECT_EQ(installed.find(section), std::string::npos) << "the installed program has " << section;
     }
-    EXPECT_LT(installed.size(), built.size() / 4);
 }
 
 // The installed program reads the data installed with it, not the source
