@@ -1,6 +1,6 @@
 # Two entry points for a fresh Debian 12 machine:
-#   make run    installs what is missing, builds and starts the game
-#   make test   installs what is missing, builds and runs the tests
+#   make run    installs what building and running need, builds and starts the game
+#   make test   installs that and the test tools, builds and runs the tests
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Players get an optimised build without debugging symbols; a developer who
@@ -11,15 +11,23 @@ BUILD_TYPE ?= Release
 # back to a player's build with a plain `make run`.
 WERROR ?= OFF
 SANITIZE ?= OFF
-# desktop-file-utils and appstream check the installed launcher entry and
-# description in the tests; liblz4-dev packs the picture cache's entries;
-# valgrind runs a play script and the game with broken pictures; clang and
-# its runtime build the fuzz targets (fuzz/run, in .ci/run); libpng-dev
-# writes screen captures; python3-fonttools cuts the font at build time;
-# zlib1g-dev inflates the pictures, shipped gzipped.
-PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
-           libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev liblz4-dev libpng-dev zlib1g-dev \
-           python3-fonttools desktop-file-utils appstream valgrind clang libclang-rt-14-dev
+# What building and running the game need (make run): liblz4-dev packs the
+# picture cache's entries; libpng-dev writes screen captures;
+# python3-fonttools cuts the font at build time; zlib1g-dev inflates the
+# pictures, shipped gzipped.
+RUN_PACKAGES = build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev \
+               libsdl2-ttf-dev libsdl2-mixer-dev liblz4-dev libpng-dev zlib1g-dev \
+               python3-fonttools
+# What the tests add (make test): GoogleTest; desktop-file-utils and appstream
+# check the installed launcher entry and description; valgrind runs a play
+# script and the game with broken pictures; clang and its runtime build the
+# fuzz targets (fuzz/run, in .ci/run).
+TEST_PACKAGES = libgtest-dev desktop-file-utils appstream valgrind clang libclang-rt-14-dev
+PACKAGES = $(RUN_PACKAGES) $(TEST_PACKAGES)
+# make run builds without the tests, so it needs none of their tools.
+TESTING ?= ON
+run: PACKAGES = $(RUN_PACKAGES)
+run: TESTING = OFF
 
 # The arm64 cross-build (`make cross-arm64`): Debian's cross compiler, the
 # user-mode emulator that runs the tests, and the arm64 libraries beside the
@@ -35,8 +43,9 @@ CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image
 # The browser build (make web, web-serve, web-test) lives in $(WEB).
 WEB ?= build-web
 # Debian's emscripten; dpkg-dev unpacks the libraries' source packages;
-# fontTools cuts the font as for the native build.
-WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools
+# fontTools cuts the font as for the native build; librsvg2-bin draws the
+# PNG icons phones ask for.
+WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools librsvg2-bin
 # The browser test drives Debian's Chromium with puppeteer-core from npm.
 WEB_TEST_PACKAGES = chromium
 # emcc runs on node, which finds Debian's node modules only when told.
@@ -49,13 +58,18 @@ TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 .PHONY: deps cross-deps build run test bench sizes sounds durability clean cross-arm64 desktop-tryout web web-serve web-test
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
-# PACKAGES is not installed yet. Waits for another apt-get to finish rather
-# than failing on its lock.
+# PACKAGES is not installed yet, as root or through sudo (a fresh Debian has
+# no sudo: then it says what to install as root). Waits for another apt-get
+# to finish rather than failing on its lock.
 define install_missing
 	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
+	  if [ -n "$$SUDO" ] && ! command -v sudo >/dev/null; then \
+	    echo "these packages are missing; install them as root (su -c 'apt-get install$$missing'), or set up sudo" >&2; \
+	    exit 1; \
+	  fi; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
 	    -o DPkg::Lock::Timeout=600 $(2) $$missing; \
 	fi
@@ -74,7 +88,8 @@ cross-deps: deps
 
 # TARGET=NAME builds that one target (web-test needs only the program).
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DESCAPE_WERROR=$(WERROR) -DESCAPE_SANITIZE=$(SANITIZE) \
+	  -DBUILD_TESTING=$(TESTING)
 	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGET),--target $(TARGET))
 
 run: build
@@ -134,7 +149,7 @@ web:
 	$(EMENV) emcmake cmake -S . -B $(WEB)/game -DCMAKE_BUILD_TYPE=Release -DESCAPE_WERROR=$(WERROR) \
 	  -DESCAPE_WEB_DEPS=$(abspath $(WEB))/deps/prefix -DESCAPE_WEB_SITE=$(abspath $(WEB))/site >/dev/null
 	$(EMENV) cmake --build $(WEB)/game -j $(JOBS)
-	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html; do gzip -9kf $$f; done
+	cd $(WEB)/site && for f in escape.js escape.wasm escape.data index.html sw.js manifest.webmanifest; do gzip -9kf $$f; done
 
 web-serve: web
 	python3 web/serve.py $(WEB)/site $(PORT)
@@ -154,5 +169,6 @@ web-test: web
 	rm -rf $(WEB)/test/native $(WEB)/test/browser $(WEB)/test/save $(WEB)/test/save.cache
 	$(BUILD)/escape --headless --play web/test/reload.play --shots $(WEB)/test/native --data-dir $(WEB)/test/save
 	cp web/test/play.mjs $(WEB)/test/
-	node $(WEB)/test/play.mjs --site $(WEB)/site --script web/test/reload.play --shots $(WEB)/test/browser \
+	node $(WEB)/test/play.mjs --site $(WEB)/site --serve web/serve.py --script web/test/reload.play \
+	  --shots $(WEB)/test/browser \
 	  --reference $(WEB)/test/native

@@ -221,6 +221,9 @@ check "first start: the whole window and its title bar lie on the screen (frame 
 check "first start: a 9:16 portrait (${w}x${h})" "$(is test $((w * 16 * 100 / (h * 9))) -ge 98 -a $((w * 16 * 100 / (h * 9))) -le 102)"
 check "first start: the window has the keyboard focus" "$(is test "$(xdotool getactivewindow 2>/dev/null)" = "$win")"
 check "the window shows the game's icon (_NET_WM_ICON)" "$(is sh -c "xprop -id $win _NET_WM_ICON | grep -q 'Icon ('")"
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$(dirname "$0")/../dist/org.ninerooms.Escape.desktop")
+check "the window's class is the launcher's StartupWMClass ($wmclass)" \
+      "$(is sh -c "xprop -id $win WM_CLASS | grep -q '\"$wmclass\", \"$wmclass\"'")"
 shot 01-title
 check "the title screen is drawn" "$(is drawn 01-title)"
 

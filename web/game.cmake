@@ -44,7 +44,7 @@ target_include_directories(escape PRIVATE ${ESCAPE_WEB_DEPS}/include/SDL2)
 add_dependencies(escape escape_font escape_pictures)
 set_target_properties(escape PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${ESCAPE_WEB_SITE}")
 target_compile_definitions(escape PRIVATE ESCAPE_DATA_DIR="/game" ESCAPE_INSTALLED_DATA_DIR="/game"
-  ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}")
+  ESCAPE_FONT_DIR="/fontcut" ESCAPE_VERSION="${PROJECT_VERSION}" ESCAPE_APP_ID="${ESCAPE_APP_ID}")
 # By full path: -lSDL2_mixer and the like name emscripten's own ports, which
 # download their sources when linked.
 foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4 z)
@@ -75,9 +75,36 @@ target_link_options(escape PRIVATE
 set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/pre.js ${ESCAPE_DATA_FILES}
   ${ESCAPE_FONT} ${ESCAPE_PACKED_PICTURES})
 
-# The page and its icon beside the program.
-add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg
+# The page, its manifest and icons beside the program. Phones ask for PNG
+# icons (192 and 512 pixels, a "maskable" one with the picture inside the
+# part every mask keeps, and Apple's 180-pixel touch icon on an opaque
+# ground), rasterised from the game's own icon.
+find_program(RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(icon ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg)
+set(ground "#3B2A20")
+set(page_files index.html manifest.webmanifest icon.svg icon-192.png icon-512.png icon-maskable-512.png
+  apple-touch-icon.png)
+list(TRANSFORM page_files PREPEND ${ESCAPE_WEB_SITE}/ OUTPUT_VARIABLE page_outputs)
+add_custom_command(OUTPUT ${page_outputs}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_WEB_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg ${ESCAPE_WEB_SITE}/icon.svg
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg)
-add_custom_target(escape_page ALL DEPENDS ${ESCAPE_WEB_SITE}/index.html ${ESCAPE_WEB_SITE}/icon.svg)
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest
+          ${ESCAPE_WEB_SITE}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${icon} ${ESCAPE_WEB_SITE}/icon.svg
+  COMMAND ${RSVG_CONVERT} -w 192 -h 192 -o ${ESCAPE_WEB_SITE}/icon-192.png ${icon}
+  COMMAND ${RSVG_CONVERT} -w 512 -h 512 -o ${ESCAPE_WEB_SITE}/icon-512.png ${icon}
+  COMMAND ${RSVG_CONVERT} -w 410 -h 410 --page-width 512 --page-height 512 --left 51 --top 51 -b ${ground}
+          -o ${ESCAPE_WEB_SITE}/icon-maskable-512.png ${icon}
+  COMMAND ${RSVG_CONVERT} -w 180 -h 180 -b ${ground} -o ${ESCAPE_WEB_SITE}/apple-touch-icon.png ${icon}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${icon}
+  VERBATIM)
+
+# The service worker, last: its cache is named after every file it keeps.
+set(cached_files ${page_files} escape.js escape.wasm escape.data)
+add_custom_command(OUTPUT ${ESCAPE_WEB_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${ESCAPE_WEB_SITE} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+          "-DFILES=${cached_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+  DEPENDS escape ${page_outputs} ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/service_worker.cmake
+          ${ESCAPE_WEB_SITE}/escape.js ${ESCAPE_WEB_SITE}/escape.wasm ${ESCAPE_WEB_SITE}/escape.data
+  VERBATIM)
+add_custom_target(escape_page ALL DEPENDS ${page_outputs} ${ESCAPE_WEB_SITE}/sw.js)

@@ -5,6 +5,12 @@
 // around the same two files and changes no game code.
 #include <SDL_main.h>
 
+#include "engine/backend.h"
 #include "engine/host.h"
 
-int main(int argc, char** argv) { return GameMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    // Before anything is said: on a phone only the system log is read.
+    engine::UsePlatformLog();
+    return GameMain(argc, argv);
+}

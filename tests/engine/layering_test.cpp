@@ -146,4 +146,31 @@ TEST(Layering, EachLayerKeepsToItsOwnCalls)
     }
 }
 
+// docs/architecture.md lists what a phone package compiles differently: every
+// engine or game file with an Android branch is named there, and every
+// backend file named there exists.
+TEST(Layering, TheAndroidListNamesEveryFileWithAnAndroidBranch)
+{
+    const std::string doc = testing_support::ReadAll(std::string(ESCAPE_SOURCE_DIR) + "/docs/architecture.md");
+    const size_t start = doc.find("## The Android package");
+    ASSERT_NE(start, std::string::npos) << "docs/architecture.md has no Android list";
+    const std::string list = doc.substr(start, doc.find("\n## ", start + 1) - start);
+    std::vector<std::string> named;
+    const std::regex path(R"(`((engine|game)/[^`]+\.(cpp|h))`)");
+    for (std::sregex_iterator m(list.begin(), list.end(), path), end; m != end; ++m) named.push_back((*m)[1]);
+    for (const std::string& n : named)
+        EXPECT_TRUE(fs::is_regular_file(std::string(ESCAPE_SOURCE_DIR) + "/" + n)) << n << " is listed but gone";
+    bool sawOne = false;
+    for (const char* folder : {"engine", "game"})
+        for (const auto& e : fs::recursive_directory_iterator(std::string(ESCAPE_SOURCE_DIR) + "/" + folder)) {
+            if (!e.is_regular_file()) continue;
+            if (CodeOnly(testing_support::ReadAll(e.path())).find("__ANDROID__") == std::string::npos) continue;
+            sawOne = true;
+            const std::string relative = fs::relative(e.path(), ESCAPE_SOURCE_DIR).generic_string();
+            EXPECT_NE(std::find(named.begin(), named.end(), relative), named.end())
+                << relative << " has an Android branch the list does not name";
+        }
+    EXPECT_TRUE(sawOne) << "no Android branch found anywhere: the walk is broken";
+}
+
 }  // namespace

@@ -169,8 +169,8 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
         {"wrong kind of value", R"("rect": [0, 0, 100, 100])", R"("rect": [0, 0, 100, 100], "shown": "yes")", 3, "\"shown\" must be boolean"},
         {"bad colour", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/a.svg", "color": "red")", 3, "'red' is not a #RRGGBB"},
         {"syntax error", R"("rect": [0, 0, 100, 100],)", R"("rect": [0, 0, 100, 100],,)", 3, "part.json:3:"},
-        {"back neither a flag nor the fallback", R"("button": { "onTap")", R"("button": { "back": "menu", "onTap")", 4,
-         "\"back\" is true, false or \"fallback\", not 'menu'"},
+        {"back neither a flag nor a mark", R"("button": { "onTap")", R"("button": { "back": "menu", "onTap")", 4,
+         "\"back\" is true, false, \"fallback\" or \"leave\", not 'menu'"},
         {"two controllers with one name", R"({ "type": "Other" })", R"({ "type": "Other" }, { "type": "Other" })", 7, "a second controller named 'Other'"},
     };
     for (const Case& c : cases) {

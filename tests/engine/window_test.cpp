@@ -209,6 +209,22 @@ TEST_F(WindowedBackendTest, TheWindowOpensFittedThenWhereItWasLeft)
     }
 }
 
+// Below 216 x 384 the labels cannot be read nor the buttons hit: a window
+// remembered smaller opens at that size, and is remembered so.
+TEST_F(WindowedBackendTest, AWindowIsNeverSmallerThanTheGameCanBePlayedIn)
+{
+    std::ofstream(File()) << engine::FormatPlace({{40, 30, 120, 200}, false});
+    auto b = Open();
+    ASSERT_TRUE(b);
+    EXPECT_GE(b->PixelWidth(), 216);
+    EXPECT_GE(b->PixelHeight(), 384);
+    b.reset();
+    std::optional<WindowPlace> kept = Kept();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rect.w, 216);
+    EXPECT_EQ(kept->rect.h, 384);
+}
+
 TEST_F(WindowedBackendTest, FullscreenKeysSwitchAndAreRemembered)
 {
     struct Case {
@@ -415,7 +431,9 @@ TEST_F(LifecycleTest, AFingerDownAsTheAppLeavesTapsNothing)
     }
 }
 
-TEST_F(LifecycleTest, ARenderResetDrawsEverythingAgain)
+// A phone that reset its GPU, or is short of memory, loses (or gives up)
+// every texture: the screen is drawn again at once from the pictures.
+TEST_F(LifecycleTest, ARenderResetOrLowMemoryDrawsEverythingAgain)
 {
     Start();
     // Until the title's veil has lifted and the screen is still.
@@ -425,7 +443,8 @@ TEST_F(LifecycleTest, ARenderResetDrawsEverythingAgain)
         runtime->Frame(0.05);
     }
     ASSERT_EQ(runtime->DrawCount(), draws) << "the title never came to rest";
-    for (Uint32 event : {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET)}) {
+    for (Uint32 event :
+         {Uint32(SDL_RENDER_TARGETS_RESET), Uint32(SDL_RENDER_DEVICE_RESET), Uint32(SDL_APP_LOWMEMORY)}) {
         Send(event);
         runtime->Frame(0.05);
         EXPECT_EQ(runtime->DrawCount(), ++draws);

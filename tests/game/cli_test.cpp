@@ -219,6 +219,18 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
 
+// A machine with no sound card: ALSA's search for one is the debug log's, and
+// stderr holds only what the game itself says (one "no sound" line).
+TEST_F(CliTest, WithoutASoundDeviceStderrHoldsOnlyTheGamesOwnLines)
+{
+    Result r = Run("--frames 40 --size 270x480 --data-dir " + saves.Path() + Pictures(),
+                   "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line.rfind("escape: ", 0), 0u) << "not the game's own: " << line;
+}
+
 // The game states its keys' ranges, so a damaged sole save with a flipped
 // bit (AngoSave 8) does not hand the controllers a value they never wrote.
 TEST_F(CliTest, ADamagedSaveKeepsOnlyValuesTheGameCanHave)
@@ -463,14 +475,30 @@ TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
     }
 }
 
-// A window with no screen to show it on would play to nobody.
+// A window with no screen to show it on would play to nobody, and hold the
+// save folder for as long as it ran: with no display named, or one named
+// that nothing answers at (a launcher's stale environment).
 TEST_F(CliTest, WithoutADisplayTheGameSaysSoInsteadOfPlayingInvisibly)
 {
-    Result r = Run("--frames 2 --data-dir " + saves.Path(),
-                   "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy");
-    EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.err.find("no display: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("; use --headless for scripted play"), std::string::npos) << r.err;
+    struct Case {
+        const char* env;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"-u DISPLAY -u WAYLAND_DISPLAY", "DISPLAY and WAYLAND_DISPLAY are unset"},
+        {"-u WAYLAND_DISPLAY DISPLAY=:97", "nothing answers at DISPLAY=:97"},
+        {"-u DISPLAY XDG_RUNTIME_DIR=/nonexistent WAYLAND_DISPLAY=wayland-97", "nothing answers at WAYLAND_DISPLAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env);
+        // --frames would end an invisible game at once; a long run shows it was refused.
+        Result r = Run("--frames 100000 --data-dir " + saves.Path(),
+                       "env -u SDL_VIDEODRIVER " + std::string(c.env) + " SDL_AUDIODRIVER=dummy");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_NE(r.err.find("no display: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("; use --headless for scripted play"), std::string::npos) << r.err;
+    }
     Result headless = Run(Headless("tap Title/Continue\n"), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(headless.status, 0) << headless.err;
 }

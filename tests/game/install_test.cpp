@@ -66,8 +66,24 @@ TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
     for (const std::string& f : files)
         EXPECT_TRUE(fs::is_regular_file(In(f))) << f;
     EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("Icon=" + id + "\n"), std::string::npos);
+    // The window's class is the id too (BackendOptions::appId): the desktop
+    // ties the running window to this launcher.
+    EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("StartupWMClass=" + id + "\n"),
+              std::string::npos);
     EXPECT_NE(ReadAll(In("share/metainfo/" + id + ".metainfo.xml")).find("<launchable type=\"desktop-id\">" + id + ".desktop<"),
               std::string::npos);
+}
+
+// A player's copy carries no symbol table or debug information: those stay
+// in the build folder's program.
+TEST_F(InstallTest, TheProgramIsInstalledStripped)
+{
+    const std::string installed = ReadAll(In("bin/escape"));
+    const std::string built = ReadAll(ESCAPE_BINARY);
+    for (const char* section : {".symtab", ".debug_info"}) {
+        EXPECT_NE(built.find(section), std::string::npos) << "the build's program has " << section;
+        EXPECT_EQ(installed.find(section), std::string::npos) << "the installed program has " << section;
+    }
 }
 
 // The installed program reads the data installed with it, not the source

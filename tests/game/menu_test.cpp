@@ -109,7 +109,8 @@ TEST_F(MenuTest, BackToTheTitleFromAnyViewContinuesOnAWallWithItsTurnButtons)
 
 // One back action (Esc, a phone's Back, the mouse's back button): it closes
 // the topmost view the player can reach, and with none to close it opens
-// the menu; on the title it does nothing.
+// the menu; on the title it does nothing in the game and leaves the app
+// (the platform is told, and hands the key back to the system or browser).
 TEST_F(MenuTest, TheBackKeyClosesTheTopViewOrElseOpensTheMenu)
 {
     struct Case {
@@ -117,9 +118,10 @@ TEST_F(MenuTest, TheBackKeyClosesTheTopViewOrElseOpensTheMenu)
         std::vector<const char*> taps;  // from the title
         std::vector<const char*> shownAfter;
         std::vector<const char*> hiddenAfter;
+        bool leaves = false;
     };
     const Case cases[] = {
-        {"the title", {}, {"Title"}, {"Menu", "Play/UI"}},
+        {"the title", {}, {"Title"}, {"Menu", "Play/UI"}, true},
         {"a room's plain view", {"Title/Continue"}, {"Menu", "Play/Rooms/Room1/Wall"}, {}},
         {"a close-up", {"Title/Continue", "Play/Rooms/Room1/Wall/DoorSpot"}, {"Play/Rooms/Room1/Wall"},
          {"Menu", "Play/Rooms/Room1/DoorPanel"}},
@@ -127,12 +129,16 @@ TEST_F(MenuTest, TheBackKeyClosesTheTopViewOrElseOpensTheMenu)
         {"settings over the menu", {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/Settings"}, {"Menu"},
          {"Settings"}},
         {"the new-game question", {"Title/NewGame"}, {"Title"}, {"Menu", "Title/ResetPanel"}},
+        {"the title after the menu's way back", {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/ToTitle"},
+         {"Title"}, {"Menu"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
         Open();
         for (const char* t : c.taps) Tap(t);
+        Seconds(2);  // past any fade, which covers everything while it runs
+        EXPECT_EQ(runtime->BackLeaves(), c.leaves);
         runtime->InjectKey(engine::Key::Escape);
         Frames(1);
         for (const char* p : c.shownAfter) EXPECT_TRUE(Shown(p)) << p;

@@ -72,6 +72,14 @@ public:
     virtual std::vector<std::string> TakeProblems() = 0;
     // Whether the font has a glyph for every character of the UTF-8 text.
     virtual bool FontHasGlyphs(const std::string& text, std::string* missing) = 0;
+    // Whether the back key now leaves the app (the scene is at its way out,
+    // the title), told after every frame: there a phone's Back is handed
+    // back to the system, and a page lets the browser's back leave it.
+    virtual void SetBackLeaves(bool leaves) { (void)leaves; }
+    // Tells the player something they must know (the game cannot start, or
+    // cannot save), where a player started from a launcher looks: a message
+    // box over the window. Waits until it is read. Nothing without a screen.
+    virtual void TellPlayer(const std::string& text) { (void)text; }
 };
 
 struct BackendOptions {
@@ -112,11 +120,41 @@ struct BackendOptions {
     std::string placeFile;
     // The window's icon, a picture relative to gameDir; empty: none.
     std::string iconFile;
+    // The desktop's name for the program, its launcher entry's id: the
+    // window's class on X11 and its app id on Wayland, so that a desktop
+    // ties the window to its launcher. Empty: SDL's default (the program's
+    // file name). A value already in SDL's own variables wins.
+    std::string appId;
 };
 
-// The folder the program was started from ("" when unknown), for finding
-// the game's data beside an installed binary.
+// What the platform provides beyond a backend, each from the backend's own
+// files (engine/src/backend/): the core finds and reads nothing itself.
+//
+// The folder the program was started from ("" when unknown, as in a phone's
+// package), for finding the game's data beside an installed binary.
 std::string ProgramDir();
+
+// Sends the engine's log lines through the platform's log (SDL's): a phone's
+// system log, which its tools show; a terminal's stdout and stderr as before
+// on a desktop and in a browser's console.
+void UsePlatformLog();
+
+// The reader of the game's data in `folder`: a folder on a desktop, the
+// package's assets on a phone (where `folder` is inside the package).
+std::unique_ptr<GameFiles> OpenGameData(const std::string& folder);
+
+// The per-user folder where saves and screenshots go (created if missing),
+// always an absolute path: on Linux $XDG_DATA_HOME/<organisation>/<app>, on
+// a phone the app's internal storage. Empty when there is none; `why` then
+// says why.
+std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
+
+// The per-user folder for what can be made again (not created here, never
+// backed up as saves are), always an absolute path: on Linux
+// $XDG_CACHE_HOME/<organisation>/<app>, or ~/.cache/... when that is unset,
+// empty or relative; on a phone the app's cache folder. Empty when there is
+// none; `why` then says why.
+std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why);
 
 std::unique_ptr<Backend> MakeWindowedBackend(const BackendOptions& options, std::string& error);
 std::unique_ptr<Backend> MakeHeadlessBackend(const BackendOptions& options, std::string& error);

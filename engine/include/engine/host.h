@@ -22,21 +22,17 @@ struct GameInfo {
     // subset a build makes of it. Empty: the data's own font folder.
     std::string defaultFontDir;
     std::string iconFile;        // the window's icon, inside the game's data
+    std::string appId;           // the launcher entry's id (BackendOptions::appId)
     std::string title;           // window title
+    // What the player is told on screen, in the game's language, when another
+    // copy of the game holds the save folder, and when progress cannot be
+    // saved (the folder is named below it).
+    std::string alreadyRunningText;
+    std::string cannotSaveText;
     SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
 };
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);
-
-// The per-user folder where saves and screenshots go (created if missing),
-// always an absolute path. Empty when there is none; `why` then says why.
-std::string PlatformDataDir(const std::string& organisation, const std::string& app, std::string& why);
-
-// The per-user folder for what can be made again (not created here, never
-// backed up as saves are), always an absolute path: on Linux
-// $XDG_CACHE_HOME/<organisation>/<app>, or ~/.cache/... when that is unset,
-// empty or relative. Empty when there is none; `why` then says why.
-std::string PlatformCacheDir(const std::string& organisation, const std::string& app, std::string& why);
 
 }  // namespace engine
 

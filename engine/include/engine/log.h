@@ -24,8 +24,15 @@ void Clear();
 // Cuts between UTF-8 characters, never inside one.
 std::string Excerpt(std::string_view text, size_t maxChars = 60);
 
-// Echo to stdout/stderr on or off (tests turn it off to keep their output quiet).
+// Echo on or off (tests turn it off to keep their output quiet).
 void SetEcho(bool on);
+// Where echoed lines go: by default developer events to stdout as
+// "[log] LINE" and problems to stderr as "escape: LINE". A platform sends
+// them to its own log instead (engine::UsePlatformLog); nullptr: the default.
+using Writer = void (*)(bool problem, std::string_view line);
+void SetWriter(Writer writer);
+// The default writer, for a platform's log to print as a terminal expects.
+void WriteToTerminal(bool problem, std::string_view line);
 // Whether developer events are echoed too; off unless turned on.
 void SetInfoEcho(bool on);
 

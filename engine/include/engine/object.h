@@ -150,6 +150,11 @@ public:
     // menu button, in a room's plain view). Not a way back: closing views
     // never presses it.
     bool backFallback = false;
+    // Where the back key leaves the app (the title's first button): while
+    // this can be reached and nothing else answers the key, a phone's Back
+    // and a browser's back go to whatever came before the game. Never
+    // pressed by the key.
+    bool backLeaves = false;
 
 private:
     bool enabled_ = true;

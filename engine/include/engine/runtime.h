@@ -25,6 +25,9 @@ struct RuntimeOptions {
     // captures. For scripted headless runs, where nobody watches the frames
     // in between and drawing them is most of the run's time.
     bool drawOnlyWhenLookedAt = false;
+    // What the player is told (Backend::TellPlayer) the first time progress
+    // cannot be saved; empty: nothing.
+    std::string cannotSaveText;
 };
 
 // Why a scripted tap could not reach its object.
@@ -76,6 +79,9 @@ public:
     // A press-and-release at a point of the reference screen.
     void InjectTap(Vec2 referencePoint);
     void InjectKey(Key key);
+    // Whether the back key would leave the app now: nothing in reach answers
+    // it, and the scene's way out ("back": "leave") can be reached.
+    bool BackLeaves() const;
     // Draws now (if needed) and saves the frame as PNG.
     bool SaveScreenshot(const std::string& path, std::string& error);
     // Every text label of the scene, shown or not (for the font check).

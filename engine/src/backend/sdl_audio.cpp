@@ -5,13 +5,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 #include "engine/log.h"
 
 namespace engine {
 
 constexpr int kChannels = 24;
+
+namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+// ALSA prints each step of a failed device search to stderr ("ALSA lib
+// confmisc.c:855:(parse_card) cannot find card '0'", nine lines on a machine
+// with no sound card) before SDL reports the one failure the game says
+// itself. Its lines go to the debug log instead. SDL loads the library at
+// run time, so the handler is set through the same library, loaded here.
+void SDLCALL AlsaToLog(const char* file, int line, const char* function, int err, const char* fmt, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    log::Info(std::string("ALSA: ") + (function ? function : "") + ": " + text +
+              (err ? std::string(" (") + std::strerror(err < 0 ? -err : err) + ")" : ""));
+    (void)file;
+    (void)line;
+}
+
+void QuietAlsa()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;  // no ALSA: nothing to quieten; kept loaded for SDL otherwise
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&AlsaToLog);
+}
+#else
+void QuietAlsa() {}
+#endif
+
+}  // namespace
 
 void RecordingAudio::PlayOneShot(int source, const ClipData& clip, float volume, float)
 {
@@ -41,6 +85,7 @@ bool MixerAudio::Open()
     // does not notice, and the mixer's thread wakes some twenty times a
     // second on a still screen. Larger blocks save little more and are
     // heard as lag.
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;
         log::Problem(std::string("no sound: the audio device cannot be opened: ") + SDL_GetError());

@@ -15,13 +15,17 @@
 //   lifecycle           going to the background or    -
 //                       terminating saves at once
 //                       (the runtime's quit step);
-//                       a render reset redraws
+//                       a render reset or low memory
+//                       drops the textures and redraws
 //
 // In a browser (the web build) the window is the page's canvas, drawn with
 // WebGL at its pixel size; a page put out of sight goes to the background.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +75,14 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
+// The smallest window the game can be played in, 9:16. A page's canvas is
+// the browser's to size.
+constexpr struct {
+    int w, h;
+} kSmallestWindow{216, 384};
+#endif
+
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
@@ -93,8 +105,8 @@ public:
     }
 
 protected:
-    SdlFolderFiles files_;  // before the drawer, which reads through it
-    SdlFolderFiles fontFiles_;
+    PlatformFiles files_;  // before the drawer, which reads through it
+    PlatformFiles fontFiles_;
     SdlDrawer drawer_;
     Uint64 start_ = SDL_GetPerformanceCounter();
 };
@@ -142,7 +154,10 @@ private:
 
 class WindowedBackend final : public SdlBackendBase {
 public:
-    explicit WindowedBackend(const BackendOptions& o) : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile) {}
+    explicit WindowedBackend(const BackendOptions& o)
+        : SdlBackendBase(o), audio_(files_), placeFile_(o.placeFile), title_(o.title)
+    {
+    }
     ~WindowedBackend() override
     {
         SDL_DelEventWatch(&WindowedBackend::Watch, this);
@@ -161,22 +176,29 @@ public:
         // The scene is a 9:16 portrait; a phone must not turn it on its side.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
         if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!o.appId.empty()) {
+            SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+            SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+        }
         // Without a display SDL falls back to drawing off-screen, and the
-        // game would run with nothing to see. Asked for by name (the tests'
-        // dummy driver), that is what the caller wants.
-        auto set = [](const char* name) {
-            const char* v = SDL_getenv(name);
-            return v && *v;
-        };
-        const bool unattended = !set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
-        const char* noDisplay = "no display: there is no screen to open the window on (DISPLAY and "
-                                "WAYLAND_DISPLAY are unset); use --headless for scripted play";
+        // game would run with nothing to see, holding the save folder's lock:
+        // with DISPLAY or WAYLAND_DISPLAY unset, or naming a server that does
+        // not answer (a stale variable in a launcher's environment). Only a
+        // driver asked for by name (the tests' dummy one) is meant.
+        const std::string asked = SDL_getenv("SDL_VIDEODRIVER") ? SDL_getenv("SDL_VIDEODRIVER") : "";
+        std::string noDisplay = "no display: there is no screen to open the window on (";
+        std::string servers;
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            if (const char* v = SDL_getenv(name); v && *v)
+                servers += std::string(servers.empty() ? "" : " or ") + name + "=" + v;
+        noDisplay += servers.empty() ? "DISPLAY and WAYLAND_DISPLAY are unset" : "nothing answers at " + servers;
+        noDisplay += "); use --headless for scripted play";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = unattended ? std::string(noDisplay) : std::string("cannot open a window: ") + SDL_GetError();
+            error = asked.empty() ? noDisplay : std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
         const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (unattended && (driver == "offscreen" || driver == "dummy")) {
+        if ((driver == "offscreen" || driver == "dummy") && asked.find(driver) == std::string::npos) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             error = noDisplay;
             return false;
@@ -191,6 +213,12 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+#ifndef __EMSCRIPTEN__
+        // Below a fifth of the reference screen the labels are too small to
+        // read and the tap areas too small to hit: a window never gets
+        // smaller (a remembered or asked-for size included).
+        SDL_SetWindowMinimumSize(window_, kSmallestWindow.w, kSmallestWindow.h);
+#endif
         if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) Ask(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
         renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
@@ -225,8 +253,16 @@ public:
                     SetFullscreen(!fullscreen_);
                     in.exposed = true;
                 }
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+#ifdef __ANDROID__
+                    // At the title, Back is the system's again: it leaves the app.
+                    if (e.key.keysym.sym == SDLK_AC_BACK && backLeaves_) {
+                        SDL_AndroidBackButton();
+                        break;
+                    }
+#endif
                     in.back = true;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -259,6 +295,11 @@ public:
             // The textures died with the device's memory: draw them again.
             case SDL_RENDER_DEVICE_RESET:
             case SDL_RENDER_TARGETS_RESET:
+            // A phone short of memory: every texture goes, and only the
+            // screen's own come back, from the picture cache on disk rather
+            // than rasterised again. Here, not in the event watch, which a
+            // phone calls from another thread than the renderer's.
+            case SDL_APP_LOWMEMORY:
                 drawer_.ReleaseTextures();
                 in.exposed = true;
                 break;
@@ -310,6 +351,27 @@ public:
         return ok;
     }
     AudioDevice& Audio() override { return audio_; }
+    void TellPlayer(const std::string& text) override
+    {
+#ifndef __EMSCRIPTEN__
+        // The page says its own; a driver with no screen has nobody to tell.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || !SDL_strcmp(driver, "dummy") || !SDL_strcmp(driver, "offscreen")) return;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title_.c_str(), text.c_str(), window_) != 0)
+            log::Info(std::string("cannot show a message box: ") + SDL_GetError());
+#else
+        (void)text;
+#endif
+    }
+    void SetBackLeaves(bool leaves) override
+    {
+#ifdef __EMSCRIPTEN__
+        // The page keeps a history entry for the back gesture only while the
+        // game has a use for it (web/index.html).
+        if (leaves != backLeaves_) EM_ASM({ if (Module.escapeBackLeaves) Module.escapeBackLeaves(!!$0); }, leaves);
+#endif
+        backLeaves_ = leaves;
+    }
     // Any event ends the wait early; it is held for PollInput. An endless
     // wait (nothing due until the player acts) sleeps in the event queue.
     void WaitUntil(double t) override
@@ -468,9 +530,11 @@ private:
     SDL_FingerID finger_ = -1;
     std::function<void(Lifecycle)> lifecycle_;
     std::string placeFile_;
+    std::string title_;
     RealFileSystem fs_;
     ScreenRect windowed_;
     bool fullscreen_ = false;
+    bool backLeaves_ = false;
     std::optional<ScreenRect> asked_;
     double askedUntil_ = 0;
 };

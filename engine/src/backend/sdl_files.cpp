@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "core/files.h"
-#include "engine/host.h"
+#include "engine/backend.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -83,6 +83,67 @@ bool SdlFolderFiles::Read(std::string_view relative, size_t maxBytes, std::strin
     return true;
 }
 
+std::string SdlStreamFiles::Join(std::string_view relative) const
+{
+    std::string p = folder_;
+    if (!p.empty() && p.back() != '/') p += '/';
+    p += relative;
+    return p;
+}
+
+bool SdlStreamFiles::Exists(std::string_view relative)
+{
+    if (!files::IsSafeRelative(relative)) return false;
+    SDL_RWops* rw = SDL_RWFromFile(Join(relative).c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+bool SdlStreamFiles::Read(std::string_view relative, size_t maxBytes, std::string& out, std::string& error)
+{
+    const std::string path = Join(relative);
+    if (!files::IsSafeRelative(relative)) {
+        error = "'" + log::Excerpt(relative) + "' is not a path inside " + Where();
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        error = "cannot open " + path + ": " + SDL_GetError();
+        return false;
+    }
+    const Sint64 size = SDL_RWsize(rw);
+    if (size < 0) {
+        error = "cannot read " + path + ": " + SDL_GetError();
+        SDL_RWclose(rw);
+        return false;
+    }
+    if (uint64_t(size) > maxBytes) {
+        SDL_RWclose(rw);
+        error = path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
+                " allowed";
+        return false;
+    }
+    out.resize(size_t(size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const size_t n = SDL_RWread(rw, out.data() + got, 1, out.size() - got);
+        if (n == 0) break;
+        got += n;
+    }
+    SDL_RWclose(rw);
+    if (got != out.size()) {
+        error = "cannot read " + path + ": short read";
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<GameFiles> OpenGameData(const std::string& folder)
+{
+    return std::make_unique<PlatformFiles>(folder);
+}
+
 namespace {
 
 bool Absolute(const char* path) { return path && path[0] == '/'; }
@@ -137,6 +198,19 @@ std::string PlatformCacheDir(const std::string& organisation, const std::string&
     if (s.empty()) return {};
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s + "/" + organisation + "/" + app;
+#elif defined(__ANDROID__)
+    // The app's own cache folder (Context.getCacheDir()), beside its
+    // internal storage where the saves are: the system may empty it when
+    // space runs short, and never backs it up.
+    const char* internal = SDL_AndroidGetInternalStoragePath();
+    std::string s = internal ? internal : "";
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    const size_t cut = s.rfind('/');
+    if (!Absolute(s.c_str()) || cut == 0 || cut == std::string::npos) {
+        why = "the app's internal storage '" + s + "' has no folder beside it: " + SDL_GetError();
+        return {};
+    }
+    return s.substr(0, cut) + "/cache";
 #else
     why = "this system has no per-user cache folder the game knows of";
     return {};

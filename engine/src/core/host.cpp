@@ -21,6 +21,7 @@
 
 #include "engine/ads.h"
 #include "engine/backend.h"
+#include "engine/game_files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
@@ -52,10 +53,12 @@ struct Options {
     bool sizeGiven = false;
     long frames = -1;
     long killAfterSave = 0;
-    // The stand-in adverts fill in a window; a headless run shows none
-    // unless asked, so scripts play the same with or without them.
+    // With no advertising provider set up, a player meets no pretend advert:
+    // the stand-in stays off unless asked, so the hint comes as it would
+    // with no advert to show. Its other modes are for trying failures.
     std::optional<StandInMode> ads;
     SalvageRanges saveRanges;
+    std::string alreadyRunningText, cannotSaveText;  // GameInfo's
 };
 
 void Usage(const GameInfo& info, FILE* to)
@@ -80,8 +83,7 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --kill-after-save N  with --play: kill the app right after its N-th save, start\n"
                  "                     it again and replay the section the kill fell in\n"
                  "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
-                 "                     failshow, slow, latereward, doublereward (default: fill\n"
-                 "                     in a window, none headless)\n"
+                 "                     failshow, slow, latereward, doublereward (default: none)\n"
                  "  --timing           print the time from start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU instead of in software\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
@@ -212,10 +214,10 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
     return o;
 }
 
+// Asked of the platform's reader: on a phone the data is in the package.
 bool HoldsGame(const std::string& dir)
 {
-    std::error_code ec;
-    return !dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "scene.json", ec);
+    return !dir.empty() && OpenGameData(dir)->Exists("scene.json");
 }
 
 // The game's data: --game-dir, or beside the program when installed or
@@ -296,6 +298,7 @@ bool Open(App& app, const Options& o, const Registry& registry, Backend& backend
     ro.dataDir = o.dataDir;
     ro.dev = o.dev;
     ro.drawOnlyWhenLookedAt = o.headless && !o.play.empty();
+    ro.cannotSaveText = o.cannotSaveText;
     app.runtime = std::make_unique<Runtime>(ro, registry, *app.store, backend, &ads);
     return app.runtime->Start(error);
 }
@@ -510,6 +513,9 @@ int RunInteractive(const Options& o, const Registry& registry, Backend& backend,
     std::string error;
     if (!Open(app, o, registry, backend, ads, error)) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
+        // A second copy started from a launcher has no terminal to say it in.
+        if (!app.store && !info.alreadyRunningText.empty())
+            backend.TellPlayer(info.alreadyRunningText + "\n\n" + o.dataDir);
         return 1;
     }
     if (o.timing) std::printf("scene started %.1f ms after start\n", MillisSinceStart());
@@ -576,6 +582,8 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     if (!parsed) return status;
     Options o = *parsed;
     o.saveRanges = info.saveRanges;
+    o.alreadyRunningText = info.alreadyRunningText;
+    o.cannotSaveText = info.cannotSaveText;
     log::SetInfoEcho(o.dev || o.verbose);
     if (!o.cacheDirGiven) o.cacheDir = PictureCacheDir(o, info);
     if (o.dataDir.empty()) {
@@ -599,6 +607,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         o.gameDir == std::filesystem::path(info.defaultGameDir).lexically_normal().string())
         bo.fontDir = info.defaultFontDir;
     bo.iconFile = info.iconFile;
+    bo.appId = info.appId;
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
@@ -629,7 +638,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
         return 1;
     }
     std::unique_ptr<StandInAds> ads =
-        MakeStandInAds(o.ads.value_or(o.headless ? StandInMode::Off : StandInMode::Fill));
+        MakeStandInAds(o.ads.value_or(StandInMode::Off));
     if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(o, registry, std::move(backend), std::move(ads), info);

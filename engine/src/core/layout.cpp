@@ -120,4 +120,11 @@ const Button* BackFallback(const Scene& scene)
     return top;
 }
 
+const Button* BackExit(const Scene& scene)
+{
+    const Button* top = nullptr;
+    FindBack(scene.Root(), &scene, top, &Button::backLeaves);
+    return top;
+}
+
 }  // namespace engine

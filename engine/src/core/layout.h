@@ -46,5 +46,8 @@ const Button* TopBackControl(const Object& within, const Scene* reachableIn);
 // The topmost shown, enabled button marked as the back key's fallback that a
 // tap at its centre would reach; nullptr when none can be.
 const Button* BackFallback(const Scene& scene);
+// The topmost shown, enabled button marked as where the back key leaves the
+// app that a tap at its centre would reach; nullptr when none can be.
+const Button* BackExit(const Scene& scene);
 
 }  // namespace engine

@@ -29,6 +29,8 @@
 //                          run in order; "back": the view's way back, which
 //                          the back key presses; "back": "fallback": what the
 //                          back key presses when no way back can be reached;
+//                          "back": "leave": while this can be reached and
+//                          neither of those can, the back key leaves the app;
 //                          "close PATH" presses the back controls shown inside
 //                          PATH until none is left
 //             "outline": { "enabled": false, "color": ..., "width": 10 },
@@ -604,8 +606,10 @@ void Loader::BuildComponents(const Value& v, Object& o)
         if (const Value* s = c->Find("back")) {
             if (s->kind == Value::Kind::String && s->string == "fallback")
                 b.backFallback = true;
+            else if (s->kind == Value::Kind::String && s->string == "leave")
+                b.backLeaves = true;
             else if (s->kind == Value::Kind::String)
-                Fail(s->line, "\"back\" is true, false or \"fallback\", not " + Quoted(s->string));
+                Fail(s->line, "\"back\" is true, false, \"fallback\" or \"leave\", not " + Quoted(s->string));
             else
                 b.back = Boolean(*s, "\"back\"");
         }

@@ -7,6 +7,7 @@ namespace {
 std::vector<std::string> g_lines;
 bool g_echo = true;
 bool g_infoEcho = false;
+Writer g_writer = nullptr;
 // A runaway loop must not grow memory without bound.
 constexpr size_t kMaxLines = 10000;
 
@@ -20,13 +21,21 @@ void Keep(std::string_view line)
 void Info(std::string_view line)
 {
     Keep(line);
-    if (g_echo && g_infoEcho) std::printf("[log] %.*s\n", int(line.size()), line.data());
+    if (g_echo && g_infoEcho) (g_writer ? g_writer : WriteToTerminal)(false, line);
 }
 
 void Problem(std::string_view line)
 {
     Keep(line);
-    if (g_echo) std::fprintf(stderr, "escape: %.*s\n", int(line.size()), line.data());
+    if (g_echo) (g_writer ? g_writer : WriteToTerminal)(true, line);
+}
+
+void WriteToTerminal(bool problem, std::string_view line)
+{
+    if (problem)
+        std::fprintf(stderr, "escape: %.*s\n", int(line.size()), line.data());
+    else
+        std::printf("[log] %.*s\n", int(line.size()), line.data());
 }
 
 std::string Excerpt(std::string_view text, size_t maxChars)
@@ -44,5 +53,6 @@ const std::vector<std::string>& Lines() { return g_lines; }
 void Clear() { g_lines.clear(); }
 void SetEcho(bool on) { g_echo = on; }
 void SetInfoEcho(bool on) { g_infoEcho = on; }
+void SetWriter(Writer writer) { g_writer = writer; }
 
 }  // namespace engine::log

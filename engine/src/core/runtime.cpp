@@ -49,6 +49,7 @@ struct Runtime::Impl {
     bool injectedBack = false;
     std::vector<std::string> captures;
     uint64_t drawnRevision = 0;
+    bool toldCannotSave = false;
 
     struct Timer {
         double due;
@@ -270,11 +271,17 @@ bool Runtime::Frame(double dt)
 
     for (ControllerSlot& s : m.loaded.controllers)
         if (Impl::Active(s)) s.controller->OnGui();
-    m.store.ReleaseFlushes();
+    // A save that did not reach the disk is on stderr; a player started from
+    // a launcher sees the screen, so it is said there too, once.
+    if (!m.store.ReleaseFlushes() && !m.toldCannotSave && !m.options.cannotSaveText.empty()) {
+        m.toldCannotSave = true;
+        m.backend.TellPlayer(m.options.cannotSaveText + "\n\n" + m.store.Folder());
+    }
 
     bool changed = m.loaded.scene->Revision() != m.drawnRevision;
     bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
     if (in.exposed || !m.captures.empty() || (changed && watched)) m.Draw(draws_);
+    m.backend.SetBackLeaves(BackLeaves());
     for (const std::string& c : m.captures) {
         std::string err;
         if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);
@@ -328,6 +335,13 @@ void Runtime::PressBack()
         b->Tap();
     else if (const Button* f = BackFallback(scene))
         f->Tap();
+}
+
+bool Runtime::BackLeaves() const
+{
+    if (!impl_->loaded.scene) return false;
+    const Scene& scene = *impl_->loaded.scene;
+    return !TopBackControl(scene.Root(), &scene) && !BackFallback(scene) && BackExit(scene);
 }
 
 Object* Runtime::Find(std::string_view path) const

@@ -1,0 +1,26 @@
+# Writes the site's service worker: web/sw.js with the list of the site's
+# files and a cache name made from a hash of their contents, so that each
+# build caches under a name of its own.
+#   cmake -DSITE=DIR -DTEMPLATE=web/sw.js -DFILES="a;b;c" -P web/service_worker.cmake
+foreach(var SITE TEMPLATE FILES)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "service_worker.cmake needs -D${var}=...")
+  endif()
+endforeach()
+set(all "")
+set(list "")
+foreach(f IN LISTS FILES)
+  if(NOT EXISTS "${SITE}/${f}")
+    message(FATAL_ERROR "the site has no ${f} to cache (${SITE})")
+  endif()
+  file(SHA256 "${SITE}/${f}" h)
+  string(APPEND all "${f} ${h}\n")
+  if(list)
+    string(APPEND list ", ")
+  endif()
+  string(APPEND list "'${f}'")
+endforeach()
+string(SHA256 build "${all}")
+string(SUBSTRING "${build}" 0 16 ESCAPE_BUILD)
+set(ESCAPE_FILES "${list}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
