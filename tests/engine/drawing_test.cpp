@@ -1,13 +1,15 @@
 // What the drawer puts on screen when it takes its short cuts: an opaque
 // picture is copied instead of blended and hides what lies under it, which
 // is then not drawn at all; anything see-through, rotated or faded is still
-// blended over what it covers.
+// blended over what it covers. Unturned boxes are drawn on whole pixels,
+// and taps land on exactly the pixels drawn.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "core/layout.h"
 #include "engine/log.h"
 #include "support/small_game.h"
 
@@ -32,8 +34,8 @@ protected:
     }
 
     // Draws the scene's objects over a red full-screen fill; returns the
-    // screen's pixel at (x, y) of a 108 x 192 screen.
-    std::vector<Rgb> Draw(const std::string& objects, std::initializer_list<std::pair<int, int>> at)
+    // screen's pixel at each (x, y) of the screen (108 x 192 unless set).
+    std::vector<Rgb> Draw(const std::string& objects, const std::vector<std::pair<int, int>>& at)
     {
         std::string error;
         EXPECT_TRUE(Start(R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" + objects + "] }",
@@ -104,6 +106,54 @@ TEST_F(DrawingTest, ATextWithACharacterTheFontLacksIsReported)
     for (const std::string& line : engine::log::Lines())
         named = named || line.find("text 'OK \xE2\x98\x83' has characters the font") != std::string::npos;
     EXPECT_TRUE(named) << "no report naming the text";
+}
+
+// A screen whose scale puts every edge of the box between pixels (100 x 178:
+// 0.0926 pixels a unit, the picture 0.11 pixels down; the box from 10.46 to
+// 41.94 across, 20.57 to 44.83 down): it is drawn on whole pixels, with
+// nothing of it blended into the pixels around it, a pixel off its exact
+// size at most, and a tap on any pixel reaches it exactly when the pixel
+// shows it. The picture has the shape of the 32 x 24 pixels it gets.
+TEST_F(DrawingTest, BoxesLandOnWholePixelsAndTapsOnWhatIsDrawn)
+{
+    std::ofstream(game.Path() + "/green.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 240'>"
+                                                 "<rect width='320' height='240' fill='#00FF00'/></svg>";
+    width = 100;
+    height = 178;
+    const char* rect = R"("rect": [113, 221, 340, 262])";
+    const struct {
+        const char* what;
+        std::string object;
+    } cases[] = {
+        {"a picture", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "sprite": "green.svg" }, "button": {} })"},
+        {"a mirrored picture", std::string(R"({ "name": "Box", )") + rect +
+                                   R"(, "scale": [-1, 1], "image": { "sprite": "green.svg" }, "button": {} })"},
+        {"a fill", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "color": "#00FF00" }, "button": {} })"},
+    };
+    std::vector<std::pair<int, int>> around;
+    for (int y = 17; y < 49; ++y)
+        for (int x = 7; x < 47; ++x) around.push_back({x, y});
+    const engine::View view = engine::MakeView(width, height);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rgb> got = Draw(c.object, around);
+        ASSERT_EQ(got.size(), around.size());
+        const engine::Object* box = runtime->Find("Box");
+        ASSERT_TRUE(box);
+        int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1, blended = 0, mismatched = 0;
+        for (size_t i = 0; i < around.size(); ++i) {
+            const auto [x, y] = around[i];
+            const bool green = got[i].g == 255 && got[i].r == 0, red = got[i].r == 255 && got[i].g == 0;
+            if (!green && !red) ++blended;
+            if (green) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            const engine::Vec2 at = view.ToReference({x + 0.5f, y + 0.5f});
+            if (engine::ContainsPoint(*box, at, &view) != green) ++mismatched;
+        }
+        EXPECT_EQ(blended, 0) << "pixels neither the box's nor the fill's: a scaled or blended edge";
+        EXPECT_EQ(mismatched, 0) << "pixels where a tap and the drawing disagree";
+        EXPECT_NEAR(x1 + 1 - x0, 340 * view.scale, 1.0) << "columns drawn";
+        EXPECT_NEAR(y1 + 1 - y0, 262 * view.scale, 1.0) << "rows drawn";
+    }
 }
 
 }  // namespace

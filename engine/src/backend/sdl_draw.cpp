@@ -467,12 +467,15 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
 {
     SDL_Color col{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
     if (col.a == 0) return;
-    if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
-        Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
-        SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const Affine at = m * Affine{1, 0, 0, 1, (x0 + x1) / 2, (y0 + y1) / 2};
+    if (std::optional<PixelBox> box = SnappedBox(at, {std::fabs(x1 - x0), std::fabs(y1 - y0)}, v)) {
+        // Not turned: the plain fill is far cheaper, on the pixels a picture
+        // in the same box would take.
+        if (box->w <= 0 || box->h <= 0) return;
+        SDL_Rect rect{box->x, box->y, box->w, box->h};
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(r, &rect);
+        SDL_RenderFillRect(r, &rect);
         return;
     }
     Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -486,50 +489,113 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     SDL_RenderGeometry(r, nullptr, vert, 4, idx, 6);
 }
 
-// An opaque texture is copied without blending when nothing makes it see-
-// through: full alpha, and no rotation, whose corners would come out filled.
-static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c,
-                 bool opaque = false)
+namespace {
+
+void SetTint(SDL_Texture* t, Color c, bool copy)
+{
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t, Channel(c.a));
+}
+
+// A turned texture: w x h local units centred on m's origin, at fractional
+// pixels (a turned picture cannot be copied one to one anyway). Its corners
+// show what lies under it, so it is always blended.
+void BlitTurned(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c)
 {
     Vec2 centre = v.ToPixels(m.Apply({0, 0}));
     Vec2 scale = m.Scale();
     float pw = w * std::fabs(scale.x) * v.scale, ph = h * std::fabs(scale.y) * v.scale;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    Uint8 alpha = Channel(c.a);
-    bool copy = opaque && alpha == 255 && m.b == 0 && m.c == 0;
-    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, alpha);
+    SetTint(t, c, false);
     SDL_RenderCopyExF(r, t, nullptr, &dst, m.RotationDegrees(), nullptr, SDL_RendererFlip(flip));
 }
 
-// Draws a picture fitted into w x h local units (keeping its proportions,
-// centred), of which the texture holds only the opaque part.
+// An unturned texture at whole pixels. A mirrored one is flipped; any other
+// goes through the plain copy, which the software renderer does without
+// scaling when dst has the texture's size. An opaque texture is copied
+// without blending unless faded.
+void BlitAt(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const SDL_Rect& dst, Color c, bool opaque)
+{
+    SetTint(t, c, opaque && Channel(c.a) == 255);
+    const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+        SDL_RenderCopyEx(r, t, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else
+        SDL_RenderCopy(r, t, nullptr, &dst);
+}
+
+}  // namespace
+
+// The whole picture's place on screen in box: at its own size, centred, when
+// it was made for the box (an SVG; the rasteriser's rounding may leave it a
+// pixel larger or smaller than the box), otherwise scaled to fit (a PNG at
+// its own size).
+SDL_Rect SdlDrawer::PictureRect(const Entry& e, const PixelBox& box)
+{
+    if (e.w <= box.w + 1 && e.h <= box.h + 1) return {box.x + (box.w - e.w) / 2, box.y + (box.h - e.h) / 2, e.w, e.h};
+    const double fit = std::min(double(box.w) / e.w, double(box.h) / e.h);
+    const int w = int(std::lround(e.w * fit)), h = int(std::lround(e.h * fit));
+    return {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+}
+
+// Draws the part the texture holds of a picture placed at `whole`; mirrored,
+// the part lies on the other side of the whole.
+void SdlDrawer::DrawPictureAt(SDL_Renderer* r, const Entry& e, const Affine& m, const SDL_Rect& whole, Color c)
+{
+    SDL_Rect part = e.part;
+    if (m.a < 0) part.x = e.w - part.x - part.w;
+    if (m.d < 0) part.y = e.h - part.y - part.h;
+    SDL_Rect dst;
+    if (whole.w == e.w && whole.h == e.h) {
+        dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
+    } else {
+        const double sx = double(whole.w) / e.w, sy = double(whole.h) / e.h;
+        const int x0 = int(std::lround(part.x * sx)), y0 = int(std::lround(part.y * sy));
+        dst = {whole.x + x0, whole.y + y0, int(std::lround((part.x + part.w) * sx)) - x0,
+               int(std::lround((part.y + part.h) * sy)) - y0};
+    }
+    BlitAt(r, e.texture, m, dst, c, e.opaque);
+}
+
+// Draws a turned picture fitted into w x h local units (keeping its
+// proportions, centred), of which the texture holds only the opaque part.
 void SdlDrawer::DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c)
 {
     float ux = w / e.w, uy = h / e.h;  // local units per picture pixel
     float cx = -w / 2 + (e.part.x + e.part.w / 2.0f) * ux;
     float cy = -h / 2 + (e.part.y + e.part.h / 2.0f) * uy;
-    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c, e.opaque);
+    BlitTurned(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c);
 }
 
-// The image's picture at the pixel size it is drawn at, and the size in
-// local units it is drawn with: it keeps its proportions, centred in the
-// object's rectangle.
-const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw,
-                                                 float* dh)
+// The image's picture at the pixel size it is drawn at, and where it goes:
+// unturned, made at the size of the object's box in whole pixels and placed
+// in it (`whole`); turned, at its pixel size rounded up, with the size in
+// local units it is drawn with (`dw` x `dh`). Either way it keeps its
+// proportions, centred in the object's rectangle.
+const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at)
 {
     const Image* im = item.object->image();
+    if (im->GetSprite().IsNone() || im->GetColor().a <= 0) return nullptr;
+    if (std::optional<PixelBox> box = SnappedBox(item.m, item.object->Size(), view)) {
+        if (box->w < 1 || box->h < 1) return nullptr;
+        const Entry* e = Picture(r, *im->GetSprite().Data(), box->w, box->h);
+        if (!e) return nullptr;
+        at.snapped = true;
+        at.whole = PictureRect(*e, *box);
+        return e;
+    }
     Vec2 scale = item.m.Scale();
     float sx = std::fabs(scale.x) * view.scale, sy = std::fabs(scale.y) * view.scale;
     float pixW = item.object->Size().x * sx, pixH = item.object->Size().y * sy;
-    if (im->GetSprite().IsNone() || im->GetColor().a <= 0 || pixW < 1 || pixH < 1) return nullptr;
+    if (pixW < 1 || pixH < 1) return nullptr;
     const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)));
     if (!e) return nullptr;
     float fit = std::min(pixW / e->w, pixH / e->h);
-    *dw = e->w * fit / sx;
-    *dh = e->h * fit / sy;
+    at.snapped = false;
+    at.dw = e->w * fit / sx;
+    at.dh = e->h * fit / sy;
     return e;
 }
 
@@ -545,21 +611,19 @@ void SdlDrawer::Collect(const Object& o, std::vector<Item>& out) const
 bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen)
 {
     const Image* im = item.object->image();
-    if (!im || im->GetColor().a < 1 || item.m.b != 0 || item.m.c != 0) return false;
-    float w = item.object->Size().x, h = item.object->Size().y;
+    if (!im || im->GetColor().a < 1) return false;
     bool fill = im->GetSprite().IsNone();
     if (fill && !im->fillWhenEmpty) return false;
-    auto covers = [&](float dw, float dh) {
-        Vec2 a = view.ToPixels(item.m.Apply({-dw / 2, -dh / 2})), b = view.ToPixels(item.m.Apply({dw / 2, dh / 2}));
-        const float slack = 0.01f;  // rounding in the transforms, far below a pixel
-        return std::min(a.x, b.x) <= screen.x + slack && std::min(a.y, b.y) <= screen.y + slack &&
-               std::max(a.x, b.x) >= screen.x + screen.w - slack && std::max(a.y, b.y) >= screen.y + screen.h - slack;
+    const std::optional<PixelBox> box = SnappedBox(item.m, item.object->Size(), view);
+    if (!box) return false;  // turned: its corners show what is under it
+    auto covers = [&](const SDL_Rect& p) {
+        return p.x <= screen.x && p.y <= screen.y && p.x + p.w >= screen.x + screen.w && p.y + p.h >= screen.y + screen.h;
     };
-    if (fill) return covers(w, h);
-    if (!covers(w, h)) return false;  // before rasterising anything
-    float dw = 0, dh = 0;
-    const Entry* e = FittedPicture(r, item, view, &dw, &dh);
-    return e && e->opaque && covers(dw, dh);
+    if (!covers({box->x, box->y, box->w, box->h})) return false;  // before rasterising anything
+    if (fill) return true;
+    Placed at;
+    const Entry* e = FittedPicture(r, item, view, at);
+    return e && e->opaque && covers(at.whole);
 }
 
 void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
@@ -571,11 +635,14 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
     float pixW = w * std::fabs(scale.x) * view.scale, pixH = h * std::fabs(scale.y) * view.scale;
 
     if (const Image* im = o.image()) {
-        float dw = 0, dh = 0;
+        Placed at;
         if (im->GetSprite().IsNone()) {
             if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, im->GetColor());
-        } else if (const Entry* e = FittedPicture(r, item, view, &dw, &dh)) {
-            DrawPicture(r, *e, m, view, dw, dh, im->GetColor());
+        } else if (const Entry* e = FittedPicture(r, item, view, at)) {
+            if (at.snapped)
+                DrawPictureAt(r, *e, m, at.whole, im->GetColor());
+            else
+                DrawPicture(r, *e, m, view, at.dw, at.dh, im->GetColor());
         }
     }
     if (const Slider* s = o.slider()) {
@@ -585,8 +652,17 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
         Quad(r, m, view, -w / 2, -th / 2, -w / 2 + w * t, th / 2, s->fill);
         float kx = -w / 2 + w * t;
         Affine km = m * Affine{1, 0, 0, 1, kx, 0};
-        const Entry* knob = s->knob->IsNone() ? nullptr : Picture(r, *s->knob->Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
-        if (knob)
+        const std::optional<PixelBox> box = SnappedBox(km, {h, h}, view);
+        const Entry* knob = nullptr;
+        if (!s->knob->IsNone()) {
+            if (box && box->w >= 1 && box->h >= 1)
+                knob = Picture(r, *s->knob->Data(), box->w, box->h);
+            else if (!box)
+                knob = Picture(r, *s->knob->Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
+        }
+        if (knob && box)
+            DrawPictureAt(r, *knob, km, PictureRect(*knob, *box), {1, 1, 1, 1});
+        else if (knob)
             DrawPicture(r, *knob, km, view, h, h, {1, 1, 1, 1});
         else
             Quad(r, km, view, -h / 2, -h / 2, h / 2, h / 2, s->fill);
@@ -601,7 +677,16 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
                 float lw = tw / sx, lh = th / sy;
                 float cx = t->align == Align::Start ? -w / 2 + lw / 2 : t->align == Align::End ? w / 2 - lw / 2 : 0;
                 float cy = t->valign == Align::Start ? -h / 2 + lh / 2 : t->valign == Align::End ? h / 2 - lh / 2 : 0;
-                Blit(r, tex, m * Affine{1, 0, 0, 1, cx, cy}, view, lw, lh, t->color);
+                const Affine lm = m * Affine{1, 0, 0, 1, cx, cy};
+                if (m.b == 0 && m.c == 0) {
+                    // At its own pixel size, its corner on a whole pixel.
+                    Vec2 centre = view.ToPixels(lm.Apply({0, 0}));
+                    SDL_Rect dst{int(std::floor(centre.x - tw / 2.0f + 0.5f)), int(std::floor(centre.y - th / 2.0f + 0.5f)),
+                                 tw, th};
+                    BlitAt(r, tex, lm, dst, t->color, false);
+                } else {
+                    BlitTurned(r, tex, lm, view, lw, lh, t->color);
+                }
             }
     }
     if (const Outline* ol = o.outline(); ol && ol->IsEnabled()) {

@@ -53,11 +53,19 @@ private:
         const Object* object;
         Affine m;
     };
+    // Where FittedPicture puts a picture: whole pixels when unturned.
+    struct Placed {
+        bool snapped = false;
+        SDL_Rect whole{};      // snapped: the whole picture on screen
+        float dw = 0, dh = 0;  // turned: its size in local units
+    };
     void Collect(const Object& o, std::vector<Item>& out) const;
     bool CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen);
     void DrawItem(SDL_Renderer* r, const Item& item, const View& view);
     const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
-    const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw, float* dh);
+    const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at);
+    static SDL_Rect PictureRect(const Entry& e, const PixelBox& box);
+    void DrawPictureAt(SDL_Renderer* r, const Entry& e, const Affine& m, const SDL_Rect& whole, Color c);
     void DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
     SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);

@@ -121,12 +121,14 @@ struct Runtime::Impl {
         for (const std::string& p : backend.TakeProblems()) log::Problem(p);
     }
 
-    void Pointer(const PointerEvent& e, Vec2 ref)
+    // Taps land on what is drawn where they fall: boxes in the pixels the
+    // drawer snapped them to.
+    void Pointer(const PointerEvent& e, Vec2 ref, const View& view)
     {
         const Scene& scene = *loaded.scene;
         switch (e.type) {
         case PointerEvent::Down: {
-            pressed = TapOwner(HitTest(scene, ref));
+            pressed = TapOwner(HitTest(scene, ref, &view));
             dragging = pressed && pressed->slider();
             if (dragging) DragTo(*pressed, ref);
             break;
@@ -147,7 +149,7 @@ struct Runtime::Impl {
             }
             // A tap counts once, on release over the object that was pressed.
             if (was && was->button() && was->button()->IsEnabled() && was->IsShownInTree() &&
-                TapOwner(HitTest(scene, ref)) == was)
+                TapOwner(HitTest(scene, ref, &view)) == was)
                 was->button()->Tap();
             break;
         }
@@ -236,10 +238,10 @@ bool Runtime::Frame(double dt)
     bool back = in.back || m.injectedBack;
     m.injectedBack = false;
     View view = MakeView(m.backend.PixelWidth(), m.backend.PixelHeight());
-    for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel));
+    for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel), view);
     std::vector<PointerEvent> injected;
     injected.swap(m.injected);
-    for (const PointerEvent& e : injected) m.Pointer(e, e.pixel);
+    for (const PointerEvent& e : injected) m.Pointer(e, e.pixel, view);
     if (back) PressBack();
     m.FollowObjects();
 
@@ -345,7 +347,8 @@ TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
     if (!o->button() && !o->slider()) return {false, "it is not a button"};
     if (o->button() && !o->button()->IsEnabled()) return {false, "its button is disabled"};
     Vec2 at = WorldTransform(*o).Apply({0, 0});
-    const Object* hit = HitTest(*impl_->loaded.scene, at);
+    const View view = MakeView(impl_->backend.PixelWidth(), impl_->backend.PixelHeight());
+    const Object* hit = HitTest(*impl_->loaded.scene, at, &view);
     const Object* owner = TapOwner(hit);
     if (owner != o) {
         const Object* cover = owner ? owner : hit;
