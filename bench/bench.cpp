@@ -3,19 +3,22 @@
 //             built `escape` as a child: headless and windowed, first start
 //             (empty raster cache) and later starts
 //   load      scene load (Runtime::Start: load, creation and start phases)
-//   frames    one headless frame, redrawn and still, at two screen sizes
-//   fade      one frame of the title's white veil lifting, at 1080x1920 and
-//             1440x2560
+//   frames    one headless frame turning to another wall, and a still one,
+//             at the screen sizes phones have, beside one opaque full-screen
+//             copy at the same size; the picture-cache reads per turn once
+//             every wall of the ring has been seen
+//   fade      one frame of the title's white veil lifting, its advert shown,
+//             at the same sizes and beside the same copy
 //   stretch   tests/scripts/first_stretch.play headless, with and without
 //             --shots
 //   cpu       the windowed game's CPU on a still screen over 10 s, every
 //             thread (the sound mixer's too)
 //   memory    the windowed game's peak memory (max RSS) playing the whole
-//             walkthrough, every room and close-up, at 540x960 and 1080x1920
+//             walkthrough, every room and close-up, at four sizes
 //   store     a save-store flush beside a bare write of the same size
-//   cache     the picture cache: its size on disk after every screen of the
-//             game at two sizes, and a cached full-screen picture's load
-//             against rasterising it
+//   cache     the picture cache: its size on disk after the windowed game
+//             has shown every screen, at two sizes, and a cached full-screen
+//             picture's load against rasterising it
 //   loader    the scene loader refusing a duplicate name among 20,000
 //             siblings
 // `escape_bench [SECTION...]` runs the sections named, all by default.
@@ -41,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -50,6 +54,7 @@
 #include "backend/raster_cache.h"
 #include "backend/sdl_files.h"
 #include "core/loader.h"
+#include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -269,6 +274,10 @@ int BareWindow(const char* size)
 {
     int w = 0, h = 0;
     if (std::sscanf(size, "%dx%d", &w, &h) != 2) return 2;
+    // As the game's software window: without the hint SDL's window surface
+    // loads OpenGL, which costs a display like this one tens of
+    // milliseconds and megabytes the game never spends.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -299,12 +308,13 @@ std::unique_ptr<engine::Backend> Headless(int w, int h, const std::string& cache
 }
 
 // One started game on a headless backend, with its own save and picture
-// cache folders, as a player has them.
+// cache folders and the stand-in adverts filling, as a player has them.
 struct Game {
     TempDir data;
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::Fill);
     std::unique_ptr<engine::Runtime> runtime;
 
     Game(int w, int h) : backend(Headless(w, h, data.path + "/pictures"))
@@ -313,7 +323,7 @@ struct Game {
         store = std::make_unique<engine::Store>(data.path);
         engine::RuntimeOptions ro;
         ro.dataDir = data.path;
-        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
+        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend, ads.get());
         std::string error;
         if (!runtime->Start(error)) throw std::runtime_error("scene start: " + error);
         Frames(1);
@@ -324,6 +334,59 @@ struct Game {
         for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 20);
     }
 };
+
+// The sizes phones and windows have: a window a little off 9:16, the common
+// phone, 1440-wide phones of two shapes, and a 4K portrait.
+const std::pair<int, int> kScreens[] = {{1000, 1778}, {1080, 1920}, {1440, 2560}, {1440, 3200}, {2160, 3840}};
+
+std::string SizeName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// One opaque full-screen texture copied into a software renderer's target of
+// the same size: the least a frame that changes the whole screen can cost,
+// the yardstick for frames that do (measured once per size). Each copy is
+// from a texture not touched since the others were copied, 128 MiB of them
+// or more, as a wall's texture is when the player turns to it: a copy from a
+// texture still in the processor's cache would be a yardstick no phone meets.
+double OpaqueCopy(int w, int h)
+{
+    static std::map<std::pair<int, int>, double> measured;
+    if (auto it = measured.find({w, h}); it != measured.end()) return it->second;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) throw std::runtime_error(std::string("opaque copy: ") + SDL_GetError());
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    const size_t count = std::max<size_t>(4, ((size_t(128) << 20) + bytes - 1) / bytes);
+    std::vector<SDL_Texture*> textures;
+    std::vector<Uint32> pixels(size_t(w) * size_t(h), 0xFF4080C0);
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t || SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) != 0)
+            throw std::runtime_error(std::string("opaque copy: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        textures.push_back(t);
+    }
+    std::vector<double> ms;
+    for (size_t i = 0; i < 10 * count; ++i) {
+        Clock::time_point at = Clock::now();
+        SDL_RenderCopy(r, textures[i % count], nullptr, nullptr);
+        SDL_RenderFlush(r);
+        ms.push_back(MsSince(at));
+    }
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    const double copy = Median(ms);
+    Figure("one opaque full-screen copy, " + SizeName(w, h) + " median", copy, "ms", "the yardstick below");
+    return measured[{w, h}] = copy;
+}
+
+// "aim: <= 2.5x the copy (now 1.9x)"
+std::string WithinCopies(double ms, double copyMs)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "aim: <= 2.5x the copy; %.1fx", ms / copyMs);
+    return text;
+}
 
 void SceneLoad(int runs)
 {
@@ -347,9 +410,17 @@ void SceneLoad(int runs)
 
 void FrameTimes(int w, int h, int frames)
 {
+    const double copy = OpaqueCopy(w, h);
     Game game(w, h);
     game.Frames(110);  // let the title's veil finish lifting
-    if (!game.runtime->TapObject("Title/Continue").ok) throw std::runtime_error("cannot tap Title/Continue");
+    // The title's advert comes up after the veil: closed as a player closes
+    // it, once its countdown lets them.
+    for (int i = 0; i < 200 && !game.runtime->CanTap("Title/Continue").ok; ++i) {
+        if (game.runtime->CanTap("Adverts/Card/Frame/Close").ok) game.runtime->TapObject("Adverts/Card/Frame/Close");
+        game.Frames(1);
+    }
+    if (engine::TapResult r = game.runtime->TapObject("Title/Continue"); !r.ok)
+        throw std::runtime_error("cannot tap Title/Continue: " + r.why);
     game.Frames(2);
     // Every wall once, so the frames below time drawing, not rasterising.
     for (int i = 0; i < 4; ++i) {
@@ -358,6 +429,7 @@ void FrameTimes(int w, int h, int frames)
     }
     std::vector<double> redraw, still;
     uint64_t draws = game.runtime->DrawCount();
+    const engine::DrawCounts before = game.backend->Counts();
     for (int i = 0; i < frames; ++i) {
         // Turning to the next wall changes what is on screen every frame.
         if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
@@ -365,6 +437,7 @@ void FrameTimes(int w, int h, int frames)
         game.runtime->Frame(1.0 / 20);
         redraw.push_back(MsSince(t));
     }
+    const engine::DrawCounts after = game.backend->Counts();
     uint64_t redrawn = game.runtime->DrawCount() - draws;
     draws = game.runtime->DrawCount();
     for (int i = 0; i < frames; ++i) {
@@ -373,8 +446,11 @@ void FrameTimes(int w, int h, int frames)
         still.push_back(MsSince(t) * 1000);
     }
     uint64_t stillDrawn = game.runtime->DrawCount() - draws;
-    std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms", "no aim; budget 50 ms at 20 fps");
+    const std::string size = SizeName(w, h);
+    Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms",
+           WithinCopies(Median(redraw), copy).c_str());
+    Figure("  picture-cache reads per turn, the ring seen", double(after.cacheReads - before.cacheReads) / frames, "",
+           "aim: 0");
     Figure("frame, still screen, " + size + " median", Median(still), "us", "no aim; should draw nothing");
     if (redrawn != uint64_t(frames) || stillDrawn != 0)
         Note("drew " + std::to_string(redrawn) + " of " + std::to_string(frames) + " changing frames and " +
@@ -382,22 +458,23 @@ void FrameTimes(int w, int h, int frames)
 }
 
 // The title's white veil lifting: a translucent full-screen fill over the
-// title, redrawn every frame for five seconds.
+// title and its advert, redrawn every frame for five seconds.
 void FadeFrame(int w, int h)
 {
+    const double copy = OpaqueCopy(w, h);
     Game game(w, h);
-    game.Frames(3);  // the title's pictures rasterised under the veil's first steps
+    game.Frames(12);  // the title's pictures rasterised under the veil's first steps; the advert filled
     std::vector<double> ms;
     uint64_t draws = game.runtime->DrawCount();
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 60; ++i) {
         Clock::time_point t = Clock::now();
         game.runtime->Frame(1.0 / 20);
         ms.push_back(MsSince(t));
     }
-    std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Figure("fade frame, " + size + " median", Median(ms), "ms", "aim: < 50 ms");
+    const std::string size = SizeName(w, h);
+    Figure("fade frame, " + size + " median", Median(ms), "ms", WithinCopies(Median(ms), copy).c_str());
     Figure("fade frame, " + size + " max", Max(ms), "ms", "aim: < 50 ms");
-    if (game.runtime->DrawCount() - draws != 80) Note("the veil's frames were not all drawn");
+    if (game.runtime->DrawCount() - draws != 60) Note("the veil's frames were not all drawn");
 }
 
 void FirstStretch()
@@ -718,14 +795,10 @@ int main(int argc, char** argv)
             }
         }
         if (wants("load")) SceneLoad(20);
-        if (wants("frames")) {
-            FrameTimes(540, 960, 60);
-            FrameTimes(1080, 1920, 60);
-        }
-        if (wants("fade")) {
-            FadeFrame(1080, 1920);
-            FadeFrame(1440, 2560);
-        }
+        if (wants("frames"))
+            for (auto [w, h] : kScreens) FrameTimes(w, h, 40);
+        if (wants("fade"))
+            for (auto [w, h] : kScreens) FadeFrame(w, h);
         if (wants("stretch")) FirstStretch();
         if (wants("cpu")) {
             if (display)

@@ -41,6 +41,14 @@ struct PlayRecord {
     bool loop;
 };
 
+// What drawing has cost so far (for the bench): pictures rasterised from
+// their files, pictures read back from the picture cache on disk, and the
+// bytes of the textures kept now.
+struct DrawCounts {
+    uint64_t rasterised = 0, cacheReads = 0;
+    size_t textureBytes = 0;
+};
+
 // What a phone's system tells the app about its life, as it happens: the
 // app is about to leave the screen (it may never come back), or is ending.
 enum class Lifecycle { Background, Terminating };
@@ -72,6 +80,7 @@ public:
     virtual std::vector<std::string> TakeProblems() = 0;
     // Whether the font has a glyph for every character of the UTF-8 text.
     virtual bool FontHasGlyphs(const std::string& text, std::string* missing) = 0;
+    virtual DrawCounts Counts() const { return {}; }
 };
 
 struct BackendOptions {

@@ -90,6 +90,7 @@ public:
     {
         return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
     }
+    DrawCounts Counts() const override { return drawer_.Counts(); }
 
 protected:
     SdlFolderFiles files_;  // before the drawer, which reads through it

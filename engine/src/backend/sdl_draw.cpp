@@ -315,6 +315,7 @@ SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, i
 {
     std::optional<DecodedEntry> cached = disk_.Load(key);
     if (!cached) return nullptr;
+    ++cacheReads_;
     const PictureGeometry& g = cached->geometry;
     *opaque = g.x == 0 && g.y == 0 && g.w == g.fullW && g.h == g.fullH &&
               EveryPixelOpaque(reinterpret_cast<const Uint32*>(cached->pixels.get()), size_t(g.w) * size_t(g.h));
@@ -384,6 +385,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part, &opaque);
     SDL_Surface* kept = nullptr;
     if (!t) {
+        ++rasterised_;
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;

@@ -15,6 +15,7 @@
 #include "backend/raster_cache.h"
 #include "core/layout.h"
 #include "core/scene.h"
+#include "engine/backend.h"
 #include "engine/game_files.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ public:
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
     size_t CacheBytes() const { return bytes_; }
+    DrawCounts Counts() const { return {rasterised_, cacheReads_, bytes_}; }
 
 private:
     struct Entry {
@@ -96,6 +98,7 @@ private:
     std::set<std::string> reported_;
     std::vector<std::string> problems_;
     uint64_t problemCount_ = 0;  // every Problem() call, repeats too
+    uint64_t rasterised_ = 0, cacheReads_ = 0;
 };
 
 }  // namespace engine
