@@ -47,7 +47,10 @@ SDL_Surface* RasteriseRows(const std::string& text, int w, int rows)
 // The whole picture at w x h from its bands, or nothing when it cannot be
 // cut (a root the cut does not know, a size off the picture's shape, a band
 // that failed): the caller then rasterises it whole and reports what fails.
-SDL_Surface* RasteriseInBands(const std::string& data, int w, int h)
+// With `onto` (w x h), each band is blended over its rows of it instead, and
+// `onto` comes back: an upper layer then never takes a picture's memory of
+// its own.
+SDL_Surface* RasteriseInBands(const std::string& data, int w, int h, SDL_Surface* onto = nullptr)
 {
     const int bands = std::min(kBands, h / kMinBandRows);
     if (bands < 2) return nullptr;
@@ -95,6 +98,16 @@ SDL_Surface* RasteriseInBands(const std::string& data, int w, int h)
         const SDL_Surface* p = parts[size_t(k)];
         ok = p && p->w >= w && p->h >= rowOf(k + 1) - rowOf(k) && p->format->BytesPerPixel == 4 &&
              p->format->format == parts[0]->format->format;
+    }
+    if (ok && onto) {
+        for (int k = 0; k < bands && ok; ++k) {
+            SDL_Surface* p = parts[size_t(k)];
+            SDL_Rect from{0, 0, w, rowOf(k + 1) - rowOf(k)}, to{0, rowOf(k), w, from.h};
+            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
+            ok = SDL_BlitSurface(p, &from, onto, &to) == 0;
+        }
+        for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+        return ok ? onto : nullptr;
     }
     if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, parts[0]->format->format);
     if (out) {
@@ -272,25 +285,38 @@ SdlDrawer::Entry* SdlDrawer::Lookup(const std::string& key)
     return &it->second;
 }
 
-SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part)
+// Tied to the screen: five and a half screens hold the walls of the ring
+// the player is in (five at most, each with the pieces drawn over it) or a
+// ring of four and a close-up open over one of its walls, with the
+// interface, so that turning between walls already seen reads nothing back
+// from the disk. Building a picture takes room for twice its size out of
+// the same budget (see Picture), so what a picture costs while it is made
+// is never on top of a full budget: the budget bounds the drawer's memory.
+// More than this does not fit the memory a phone gives a game at 1080 x 1920
+// (`make bench`, peak memory).
+size_t SdlDrawer::Budget() const { return std::max(budget_, kScreensKept * screenBytes_ / 2); }
+
+// Evicts the least recently used pictures until `more` bytes fit in the
+// budget, but never the last `keep` of them (the one just made).
+void SdlDrawer::MakeRoom(size_t more, size_t keep)
 {
-    size_t bytes = size_t(part.w) * size_t(part.h) * 4;
-    order_.push_front(key);
-    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
-    bytes_ += bytes;
-    // Tied to the screen: three screens' worth holds the wall in view, the
-    // one just left and the interface over them. Only what the topmost
-    // full-screen picture leaves in view is drawn, and a wall evicted comes
-    // back from the raster cache in milliseconds, without rasterising.
-    size_t budget = std::max(budget_, 3 * screenBytes_);
-    // Evict least recently used pictures, but never the one just made.
-    while (bytes_ > budget && order_.size() > 1) {
+    const size_t budget = Budget();
+    while (bytes_ + more > budget && order_.size() > keep) {
         auto victim = cache_.find(order_.back());
         bytes_ -= victim->second.bytes;
         SDL_DestroyTexture(victim->second.texture);
         cache_.erase(victim);
         order_.pop_back();
     }
+}
+
+SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part)
+{
+    size_t bytes = size_t(part.w) * size_t(part.h) * 4;
+    order_.push_front(key);
+    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
+    bytes_ += bytes;
+    MakeRoom(0, 1);
     return &kept;
 }
 
@@ -337,7 +363,7 @@ void SdlDrawer::ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, i
                 {static_cast<const uint8_t*>(s->pixels), size_t(s->pitch) * size_t(s->h)});
 }
 
-SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
+SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h, SDL_Surface* onto)
 {
     SDL_Surface* s = nullptr;
     if (EndsWith(path, ".svg")) {
@@ -346,6 +372,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
             Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
             return nullptr;
         }
+        if (onto && onto->w == w && onto->h == h && RasteriseInBands(data, w, h, onto)) return onto;
         s = RasteriseSvg(data, w, h);
     } else {
         // The header's size is read before anything is decoded.
@@ -378,6 +405,9 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         if (!files_.Read(sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
     }
+    // Made or read back, a picture is whole in memory once besides its
+    // texture: room for both is made first.
+    MakeRoom(2 * size_t(w) * size_t(h) * 4, 0);
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
@@ -391,8 +421,8 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         SDL_Surface* base = nullptr;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
-            SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
-            if (!s) continue;
+            SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h, base);
+            if (!s || s == base) continue;
             if (!base) {
                 base = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (base != s) SDL_FreeSurface(s);

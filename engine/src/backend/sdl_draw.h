@@ -70,9 +70,14 @@ private:
     void DrawPictureAt(SDL_Renderer* r, const Entry& e, const Affine& m, const SDL_Rect& whole, Color c);
     void DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
-    SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);
+    // The picture at w x h; with `onto`, blended over it where that spares
+    // memory, and then `onto` itself comes back.
+    SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h, SDL_Surface* onto = nullptr);
     TTF_Font* Font(int px);
     Entry* Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part);
+    size_t Budget() const;
+    void MakeRoom(size_t more, size_t keep);
+    static constexpr size_t kScreensKept = 11;  // half screens' worth (Budget)
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
