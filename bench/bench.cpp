@@ -550,22 +550,10 @@ void StillCpu(double seconds)
     Note(std::to_string(threads) + " threads; sound through SDL's " + AudioDriver() + " audio driver");
 }
 
-void PeakMemory(const char* size)
-{
-    TempDir data;
-    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
-    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
-    Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--cache-dir",
-                 data.path + "/pictures", "--shots", data.path + "/shots"});
-    child.Finish();
-    bool small = std::string(size) == "540x960";
-    Figure(std::string("peak memory, windowed ") + size + ", whole walkthrough", child.maxRssKb / 1024.0, "MiB",
-           small ? "aim: < 48 MiB" : "aim: < 80 MiB");
-}
-
 struct FolderSize {
     size_t files = 0;
     uintmax_t bytes = 0, onDisk = 0;  // apparent, and in allocated blocks
+    uintmax_t unpacked = 0;           // picture-cache entries: their pixels
 };
 
 FolderSize SizeOf(const std::string& dir)
@@ -578,32 +566,51 @@ FolderSize SizeOf(const std::string& dir)
         ++size.files;
         size.bytes += uintmax_t(st.st_size);
         size.onDisk += uintmax_t(st.st_blocks) * 512;
+        // An entry's stored part, w x h at bytes 28 and 32 of its header.
+        unsigned char head[40] = {};
+        std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
+        size.unpacked += at(28) * at(32) * 4;
     }
     return size;
 }
 
-// The walkthrough script visits every room, close-up and lock of the game
-// and captures each, which is what makes a scripted run draw it.
-void CacheSize(int w, int h)
+// The windowed game playing the whole walkthrough, every room, close-up and
+// lock, as a player would see them (a window draws every frame that
+// changes; no screen captures, which no player takes), from a first start:
+// its peak memory and the picture cache it leaves. Played once per size,
+// for both sections that want it.
+struct Walk {
+    double peakMiB = 0;
+    FolderSize cache;
+};
+const Walk& Walkthrough(const std::string& size)
 {
-    TempDir dir;
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Child({"--headless", "--play", std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play", "--size", size,
-           "--data-dir", dir.path + "/save", "--cache-dir", dir.path + "/pictures", "--shots", dir.path + "/shots"})
-        .Finish();
-    FolderSize s = SizeOf(dir.path + "/pictures");
-    Figure("picture cache after every screen, " + size, double(s.onDisk) / (1 << 20), "MB",
-           w >= 1080 ? "aim: well under 20 MB" : "no aim; below the 1080x1920 figure");
-    // Each entry's stored part, w x h at bytes 28 and 32 of its header.
-    uintmax_t raw = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir.path + "/pictures")) {
-        unsigned char head[40] = {};
-        std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
-        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
-        raw += at(28) * at(32) * 4;
-    }
-    Note(std::to_string(s.files) + " entries, " + std::to_string(s.bytes >> 10) + " KB; their pixels unpacked " +
-         std::to_string(raw >> 20) + " MB");
+    static std::map<std::string, Walk> played;
+    if (auto it = played.find(size); it != played.end()) return it->second;
+    TempDir data;
+    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
+    Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--cache-dir",
+                 data.path + "/pictures"});
+    child.Finish();
+    return played[size] = Walk{child.maxRssKb / 1024.0, SizeOf(data.path + "/pictures")};
+}
+
+void PeakMemory(const std::string& size, double aimMiB)
+{
+    const std::string aim = "aim: <= " + std::to_string(int(aimMiB)) + " MiB";
+    Figure("peak memory, windowed " + size + ", whole walkthrough", Walkthrough(size).peakMiB, "MiB", aim.c_str());
+}
+
+// The picture cache the windowed walkthrough leaves, in MB of 10^6 bytes
+// on disk (the aim's unit).
+void CacheSize(const std::string& size, const char* aim)
+{
+    const FolderSize& s = Walkthrough(size).cache;
+    Figure("picture cache after every screen, windowed " + size, double(s.onDisk) / 1e6, "MB", aim);
+    Note(std::to_string(s.files) + " entries, " + std::to_string(s.bytes >> 10) + " KiB; their pixels unpacked " +
+         std::to_string(s.unpacked >> 20) + " MiB");
 }
 
 // A full-screen picture, the title's backdrop at 1080 x 1920: rasterised from
@@ -658,8 +665,8 @@ void CachedPictureLoad(int runs)
     Figure("full-screen picture 1080x1920, rasterised median", Median(rasterise), "ms", "no aim; into a texture");
     Figure("full-screen picture 1080x1920, from cache median", Median(load), "ms", "aim: a small part of rasterising");
     Figure("  of which reading and unpacking", Median(unpack), "ms", "no aim; the rest is the texture");
-    Note("its entry: " + std::to_string(entry >> 10) + " KB, of " + std::to_string(size_t(w) * h * 4 >> 10) +
-         " KB of pixels");
+    Note("its entry: " + std::to_string(entry >> 10) + " KiB, of " + std::to_string(size_t(w) * h * 4 >> 10) +
+         " KiB of pixels");
 }
 
 // The same durable-write steps without the store's bookkeeping (no folder
@@ -768,12 +775,12 @@ int main(int argc, char** argv)
     }
     if (chosen.empty()) chosen.insert(all.begin(), all.end());
     auto wants = [&](const char* s) { return chosen.count(s) > 0; };
-    const bool needsWindow = wants("first") || wants("cpu") || wants("memory");
+    const bool needsWindow = wants("first") || wants("cpu") || wants("memory") || wants("cache");
     // The windowed figures want a display: a virtual one will do.
     if (needsWindow && !HasDisplay() && !std::getenv("ESCAPE_BENCH_UNDER_XVFB") && OnPath("xvfb-run")) {
         setenv("ESCAPE_BENCH_UNDER_XVFB", "1", 1);
         std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1600x2600x24 -nolisten tcp"), argv[0]};
+                                const_cast<char*>("-screen 0 2200x3900x24 -nolisten tcp"), argv[0]};
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
         args.push_back(nullptr);
         std::fflush(stdout);
@@ -808,8 +815,10 @@ int main(int argc, char** argv)
         }
         if (wants("memory")) {
             if (display) {
-                PeakMemory("540x960");
-                PeakMemory("1080x1920");
+                PeakMemory("540x960", 48);
+                PeakMemory("1080x1920", 80);
+                PeakMemory("1440x2560", 110);
+                PeakMemory("2160x3840", 220);
             } else {
                 Note("peak memory skipped: no display, and no xvfb-run to make one");
             }
@@ -817,8 +826,12 @@ int main(int argc, char** argv)
         if (wants("store")) StoreFlush(200);
         if (wants("cache")) {
             CachedPictureLoad(15);
-            CacheSize(540, 960);
-            CacheSize(1080, 1920);
+            if (display) {
+                CacheSize("540x960", "no aim; below the 1080x1920 figure");
+                CacheSize("1080x1920", "aim: <= 10 MB");
+            } else {
+                Note("picture cache size skipped: no display, and no xvfb-run to make one");
+            }
         }
         if (wants("loader")) ManySiblings(5);
     } catch (const std::exception& e) {
