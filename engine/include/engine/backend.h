@@ -108,11 +108,13 @@ struct BackendOptions {
     // Where earlier versions kept them, inside the save folder: the files they
     // left there are removed at start.
     std::string oldCacheDir;
-    // The windowed backend draws in software unless asked for the GPU: a 2D
-    // scene at 20 frames per second that redraws only on change gains
-    // nothing from a GPU context, which costs tens of megabytes and a tenth
-    // of a second at start-up.
-    bool gpu = false;
+    // How the windowed backend draws: with SDL's accelerated renderer where
+    // real graphics hardware backs it, in software otherwise (Auto), or as
+    // forced. A GL that rasterises on the processor (llvmpipe and its kind)
+    // counts as none: it costs tens of megabytes and a tenth of a second at
+    // start-up to draw what the software renderer draws as fast.
+    enum class Drawing { Auto, Gpu, Software };
+    Drawing drawing = Drawing::Auto;
     // The window. Without a size of its own it opens where the player left it
     // (placeFile, beside the saves), or fitted to the display the first time;
     // placeFile empty: nothing is remembered.

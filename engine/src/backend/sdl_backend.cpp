@@ -29,7 +29,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "backend/png_write.h"
@@ -68,6 +70,43 @@ bool SavePngFile(SDL_Surface* s, const std::string& path, std::string& error)
         return false;
     }
     return true;
+}
+
+// Whether the machine may have graphics hardware to draw with. On Linux a
+// GPU shows itself as a render node; without one, any GL is a software one,
+// and asking for it would only load it. Elsewhere (a phone, another desktop
+// system) the accelerated renderer is the hardware's.
+bool MayHaveGraphicsHardware()
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Whether the renderer draws on the processor: SDL's software renderer, or a
+// GL implemented in software (llvmpipe, softpipe, swrast), which `why` names.
+bool DrawsInSoftware(SDL_Renderer* r, std::string& why)
+{
+    why.clear();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!text) return false;
+    why = reinterpret_cast<const char*>(text);
+    std::string lower = why;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 class SdlBackendBase : public Backend {
@@ -160,7 +199,9 @@ public:
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         // The scene is a 9:16 portrait; a phone must not turn it on its side.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-        if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const bool tryGpu = o.drawing == BackendOptions::Drawing::Gpu ||
+                            (o.drawing == BackendOptions::Drawing::Auto && MayHaveGraphicsHardware());
+        if (!tryGpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Without a display SDL falls back to drawing off-screen, and the
         // game would run with nothing to see. Asked for by name (the tests'
         // dummy driver), that is what the caller wants.
@@ -193,12 +234,24 @@ public:
         }
         if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) Ask(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
-        renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+        std::string why;
+        if (tryGpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ && o.drawing == BackendOptions::Drawing::Auto && DrawsInSoftware(renderer_, why)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unnamed") + " renderer" +
+                  (DrawsInSoftware(renderer_, why) && !why.empty() ? " (" + why + ")" : "") +
+                  (!tryGpu && o.drawing == BackendOptions::Drawing::Auto ? ", no graphics hardware found" : ""));
         SDL_AddEventWatch(&WindowedBackend::Watch, this);
         return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }

@@ -67,7 +67,8 @@ struct Options {
     bool headless = false;
     std::string play, shots, dataDir, gameDir, cacheDir;
     bool gameDirGiven = false, cacheDirGiven = false;
-    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
+    bool dev = false, verbose = false, timing = false, lenient = false, fullscreen = false;
+    BackendOptions::Drawing drawing = BackendOptions::Drawing::Auto;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
@@ -103,7 +104,9 @@ void Usage(const GameInfo& info, FILE* to)
                  "                     failshow, slow, latereward, doublereward (default: fill\n"
                  "                     in a window, none headless)\n"
                  "  --timing           print the time from start to the first drawn frame\n"
-                 "  --gpu              draw the window with the GPU instead of in software\n"
+                 "  --gpu              draw the window with the GPU even where it rasterises in software\n"
+                 "  --software         draw the window in software even where there is a GPU (default:\n"
+                 "                     the GPU when it is graphics hardware)\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
                  "                     debug log lines on the terminal\n"
                  "  --verbose          debug log lines on the terminal\n"
@@ -144,7 +147,9 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         } else if (a == "--timing") {
             o.timing = true;
         } else if (a == "--gpu") {
-            o.gpu = true;
+            o.drawing = BackendOptions::Drawing::Gpu;
+        } else if (a == "--software") {
+            o.drawing = BackendOptions::Drawing::Software;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
@@ -644,7 +649,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
-    bo.gpu = o.gpu;
+    bo.drawing = o.drawing;
     bo.cacheDir = o.cacheDir;
     bo.oldCacheDir = o.dataDir + "/raster-cache";
     bo.sizeGiven = o.sizeGiven;
@@ -657,7 +662,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     // its memory, bar the saves' folder, which goes to IndexedDB: a cache
     // there would be megabytes of it after one screen, and one in memory
     // would only hold the textures' pictures twice.
-    bo.gpu = true;
+    bo.drawing = BackendOptions::Drawing::Gpu;
     bo.cacheDir.clear();
     bo.oldCacheDir.clear();
     bo.placeFile.clear();
