@@ -33,8 +33,13 @@
 // leave a game that plays on. --lenient skips impossible taps everywhere.
 #include "engine/host.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -57,7 +62,39 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_processStart = Clock::now();
+
+// How long the process had run when this file's statics were set up: exec
+// and dynamic linking come first, and a player waits through them too. The
+// kernel keeps the start to the clock tick (/proc/self/stat); the CPU time
+// used so far, nearly all of it the linker's, places it within that tick.
+std::chrono::nanoseconds RunBeforeStatics()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec cpu{}, boot{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) != 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return {};
+    const double used = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
+    double ran = used;
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');  // the program's name may hold spaces and brackets
+    std::istringstream fields(name == std::string::npos ? std::string() : stat.substr(name + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+        if (i == 19) ticks = std::strtoull(field.c_str(), nullptr, 10);  // starttime, the 22nd field
+    const long hz = sysconf(_SC_CLK_TCK);
+    if (ticks > 0 && hz > 0) {
+        const double sinceTick = double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - double(ticks) / double(hz);
+        if (sinceTick >= 0) ran = std::clamp(used, std::max(0.0, sinceTick - 1.0 / double(hz)), sinceTick);
+    }
+    return std::chrono::nanoseconds(int64_t(ran * 1e9));
+#else
+    return {};
+#endif
+}
+
+const Clock::time_point g_processStart =
+    Clock::now() - std::chrono::duration_cast<Clock::duration>(RunBeforeStatics());
 
 constexpr double kHeadlessStep = 1.0 / 20;
 constexpr double kLongestStep = 0.25;
@@ -103,7 +140,7 @@ void Usage(const GameInfo& info, FILE* to)
                  "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
                  "                     failshow, slow, latereward, doublereward (default: fill\n"
                  "                     in a window, none headless)\n"
-                 "  --timing           print the time from start to the first drawn frame\n"
+                 "  --timing           print the time from the process's start to the first drawn frame\n"
                  "  --gpu              draw the window with the GPU even where it rasterises in software\n"
                  "  --software         draw the window in software even where there is a GPU (default:\n"
                  "                     the GPU when it is graphics hardware)\n"
