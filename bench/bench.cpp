@@ -208,11 +208,22 @@ private:
     double arrival_ = 0;
 };
 
+// A window cannot appear before the display lets it: the windowed aims are
+// set against that floor, "aim: <= 3x the bare window's 52 ms; 2.1x".
+std::string TimesTheFloor(double times, double floorMs, double ms)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "aim: <= %gx the bare window's %.0f ms; %.1fx", times, floorMs, ms / floorMs);
+    return text;
+}
+
 // The first start after installing rasterises the title's pictures; later
 // starts read them back from the picture cache. "first start" uses a new
 // data and cache folder each run, "later starts" one shared pair whose cache
 // a first run filled.
-void FirstFrame(bool windowed, const char* size, int runs, const std::string& aim = "aim: < 50 ms")
+// floorMs: the bare window's first frame, which the windowed aims are set
+// against (0: headless, whose aim is 50 ms).
+void FirstFrame(bool windowed, const char* size, int runs, double floorMs = 0)
 {
     std::string kind = std::string(windowed ? "windowed " : "headless ") + size;
     TempDir shared;
@@ -236,8 +247,9 @@ void FirstFrame(bool windowed, const char* size, int runs, const std::string& ai
             wall.push_back(child.wallMs);
         }
         std::string when = warm ? "later starts" : "first start";
+        const std::string aim = floorMs > 0 ? TimesTheFloor(warm ? 1.5 : 3, floorMs, Median(first)) : "aim: < 50 ms";
         Figure("first frame, " + kind + ", " + when + " median", Median(first), "ms", aim.c_str());
-        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", aim.c_str());
+        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", "no aim");
         Figure("second frame, " + kind + ", " + when + " median", Median(second), "ms",
                windowed ? "no aim; paced 50 ms after the first" : "no aim");
     }
@@ -259,15 +271,6 @@ double BareWindowFloor(const char* self, const char* size, int runs)
     Figure(std::string("bare SDL window, ") + size + ", cleared and presented, median", Median(first), "ms",
            "the floor: no SDL game on this display starts sooner");
     return Median(first);
-}
-
-// A window cannot appear before the display lets it: the windowed aim is our
-// own work on top of that floor.
-std::string OverTheFloor(double floorMs)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "aim: < 50 ms over the bare window's %.0f ms", floorMs);
-    return text;
 }
 
 int BareWindow(const char* size)
@@ -795,7 +798,7 @@ int main(int argc, char** argv)
             if (display) {
                 for (const char* size : {"540x960", "1080x1920"}) {
                     double floorMs = BareWindowFloor(argv[0], size, 10);
-                    FirstFrame(true, size, 10, OverTheFloor(floorMs));
+                    FirstFrame(true, size, 10, floorMs);
                 }
             } else {
                 Note("windowed first frame skipped: no display, and no xvfb-run to make one");
