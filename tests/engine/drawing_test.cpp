@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "core/layout.h"
@@ -106,6 +107,51 @@ TEST_F(DrawingTest, ATextWithACharacterTheFontLacksIsReported)
     for (const std::string& line : engine::log::Lines())
         named = named || line.find("text 'OK \xE2\x98\x83' has characters the font") != std::string::npos;
     EXPECT_TRUE(named) << "no report naming the text";
+}
+
+// The software renderer's see-through fills are blended by the drawer
+// itself: they must come out as SDL's own blended fill makes them, channel
+// for channel, over the screen's fill and over a picture.
+TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
+{
+    const struct {
+        SDL_Color under, veil;
+    } cases[] = {
+        {{255, 0, 0, 255}, {48, 96, 192, 128}},
+        {{255, 0, 0, 255}, {255, 255, 255, 3}},  // the fade's last steps
+        {{0, 0, 255, 255}, {250, 20, 90, 250}},  // and its first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << int(c.veil.a));
+        // What SDL makes of it, on a surface of its own.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        ASSERT_TRUE(r) << SDL_GetError();
+        SDL_SetRenderDrawColor(r, c.under.r, c.under.g, c.under.b, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.veil.r, c.veil.g, c.veil.b, c.veil.a);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_RenderFlush(r);
+        const Uint32 p = *static_cast<const Uint32*>(s->pixels);
+        const Rgb want{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+
+        char under[8], veil[10];
+        std::snprintf(under, sizeof under, "#%02X%02X%02X", c.under.r, c.under.g, c.under.b);
+        std::snprintf(veil, sizeof veil, "#%02X%02X%02X%02X", c.veil.r, c.veil.g, c.veil.b, c.veil.a);
+        const std::vector<Rgb> got =
+            Draw(std::string(R"({ "name": "Wall", "image": { "color": ")") + under + R"(" } },
+                 { "name": "Veil", "image": { "color": ")" + veil + R"(" } })",
+                 {{54, 96}, {0, 0}, {107, 191}});
+        ASSERT_EQ(got.size(), 3u);
+        for (const Rgb& g : got) {
+            EXPECT_EQ(g.r, want.r);
+            EXPECT_EQ(g.g, want.g);
+            EXPECT_EQ(g.b, want.b);
+        }
+    }
 }
 
 // A screen whose scale puts every edge of the box between pixels (100 x 178:

@@ -162,7 +162,7 @@ public:
     int PixelHeight() const override { return surface_->h; }
     void Draw(const Scene& scene) override
     {
-        drawer_.Draw(renderer_, scene, surface_->w, surface_->h);
+        drawer_.Draw(renderer_, scene, surface_->w, surface_->h, surface_);
         SDL_RenderPresent(renderer_);
     }
     bool SavePng(const std::string& path, std::string& error) override
@@ -342,7 +342,7 @@ public:
     void Draw(const Scene& scene) override
     {
         last_ = &scene;
-        drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight());
+        drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight(), SoftwareTarget());
         SDL_RenderPresent(renderer_);
     }
     bool SavePng(const std::string& path, std::string& error) override
@@ -353,7 +353,7 @@ public:
             return false;
         }
         int w = PixelWidth(), h = PixelHeight();
-        drawer_.Draw(renderer_, *last_, w, h);
+        drawer_.Draw(renderer_, *last_, w, h, SoftwareTarget());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
         if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
@@ -506,6 +506,14 @@ private:
         if (placeFile_.empty()) return;
         NoteWindowed();
         SavePlace(placeFile_, {windowed_, fullscreen_}, fs_);
+    }
+    // SDL's software renderer draws into the window's surface, which the
+    // drawer may then write too.
+    SDL_Surface* SoftwareTarget()
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+        return SDL_GetWindowSurface(window_);
     }
     Vec2 WindowToPixels(int x, int y) const
     {

@@ -495,6 +495,58 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     return tex;
 }
 
+namespace {
+
+// The formats BlendFill writes: four bytes, eight bits a channel, red at
+// the top of the three (the software targets' ARGB8888 and XRGB8888).
+bool BlendsDirectly(const SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+}
+
+// A see-through fill over part of a software target, as SDL's own blended
+// fill computes it (each channel d * (255 - a) / 255 + c * a / 255, alpha
+// too), four pixels at a time in vector registers: SDL's goes pixel by pixel,
+// and a fade's full-screen veil took three quarters of its frame. t / 255
+// is (t + 1 + (t >> 8)) >> 8 for every t up to 255 * 255, in 16 bits.
+void BlendFill(SDL_Surface* s, const SDL_Rect& at, SDL_Color c)
+{
+    const uint16_t a = c.a, keep = uint16_t(255 - a);
+    // The channels in memory order of a pixel whose red is at bits 16-23.
+    const uint16_t add[4] = {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a};
+    auto blend = [&](uint16_t d, int channel) {
+        const uint16_t t = uint16_t(d * keep);
+        return uint8_t(((t + 1 + (t >> 8)) >> 8) + add[channel]);
+    };
+    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(at.x) * 4;
+        int x = 0;
+#if defined(__GNUC__)
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Words = uint16_t __attribute__((vector_size(32)));
+        const Words keeps = Words{} + keep;
+        const Words adds = {add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3],
+                            add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]};
+        const int w = at.w;
+        for (; x + 4 <= w; x += 4) {
+            Bytes in;
+            std::memcpy(&in, row + x * 4, sizeof in);
+            const Words t = __builtin_convertvector(in, Words) * keeps;
+            const Words out = ((t + 1 + (t >> 8)) >> 8) + adds;
+            const Bytes packed = __builtin_convertvector(out, Bytes);
+            std::memcpy(row + x * 4, &packed, sizeof packed);
+        }
+#endif
+        for (; x < at.w; ++x)
+            for (int k = 0; k < 4; ++k) row[x * 4 + k] = blend(row[x * 4 + k], k);
+    }
+    if (locked) SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
 void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c)
 {
     SDL_Color col{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
@@ -505,6 +557,13 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
         // in the same box would take.
         if (box->w <= 0 || box->h <= 0) return;
         SDL_Rect rect{box->x, box->y, box->w, box->h};
+        if (col.a != 255 && target_) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&rect, &clip_, &in)) return;
+            SDL_RenderFlush(r);  // what is queued lies under the fill
+            BlendFill(target_, in, col);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRect(r, &rect);
@@ -730,7 +789,7 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
     }
 }
 
-void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
+void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target)
 {
     if (renderer_ && renderer_ != r) ReleaseTextures();
     renderer_ = r;
@@ -740,17 +799,32 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     auto channel = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
     SDL_SetRenderDrawColor(r, channel(scene.letterbox.r), channel(scene.letterbox.g), channel(scene.letterbox.b), 255);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderClear(r);
     SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),
                   int(std::ceil(kReferenceWidth * view.scale)), int(std::ceil(kReferenceHeight * view.scale))};
-    SDL_RenderSetClipRect(r, &clip);
     items_.clear();
     for (const auto& c : scene.Root().Children()) Collect(*c, items_);
     // Start at the topmost picture or fill that hides the whole screen (a
     // room's wall over the rooms under it, a close-up over its room).
     size_t first = items_.size();
     while (first > 0 && !CoversScreen(r, items_[first - 1], view, clip)) --first;
+    const bool covered = first > 0;
     if (first > 0) --first;
+    target_ = target && target->w == pw && target->h == ph && BlendsDirectly(target) ? target : nullptr;
+    if (covered && target_) {
+        // In software, clearing what the cover is about to hide costs as
+        // much as drawing it: only the letterbox bands are cleared.
+        const SDL_Rect bands[] = {{0, 0, pw, clip.y},
+                                  {0, clip.y + clip.h, pw, ph - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, pw - clip.x - clip.w, clip.h}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& b : bands)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+    } else {
+        SDL_RenderClear(r);
+    }
+    clip_ = clip;
+    SDL_RenderSetClipRect(r, &clip);
     for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
     disk_.FirstFrameDrawn();

@@ -35,7 +35,10 @@ public:
     // this before it destroys that renderer, which frees them all.
     void ReleaseTextures();
     bool LoadFont(GameFiles& from, const std::string& relative, std::string& error);
-    void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
+    // target: what r draws into when it is SDL's software renderer, which
+    // the drawer then also writes directly (see-through fills); nullptr
+    // for any other renderer.
+    void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target = nullptr);
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
     size_t CacheBytes() const { return bytes_; }
@@ -97,6 +100,8 @@ private:
     std::vector<Item> items_;       // the frame's drawing order, kept to spare allocations
     bool picturesBuilt_ = false;    // during this Draw
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // during Draw: the software target, if written directly
+    SDL_Rect clip_{};                // during Draw: the reference screen's pixels
     std::string fontData_;
     std::string fontName_;  // where it was read, for messages
     std::map<int, TTF_Font*> fonts_;
