@@ -227,8 +227,12 @@ TEST_F(CliTest, TheGpuDrawsWhatTheSoftwareRendererDraws)
 {
     const std::string script = Script("wait 6\nshot title.png\ntap Title/Continue\nwait 1\nshot wall.png\n"
                                       "tap Play/UI/MenuButton\nwait 1\nshot menu.png\n");
-    const char* env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
     for (const char* how : {"gpu", "software"}) {
+        // Mesa's GL, loaded at run time and gone by the leak check, leaves
+        // allocations no stack can name: under the sanitizers the GPU run is
+        // not checked for leaks (the software run still is).
+        const std::string env = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") +
+                                (std::string(how) == "gpu" ? " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" : "");
         TempDir save;
         fs::create_directories(work.Path() + "/" + how);
         Result r = Run(std::string("--") + how + " --verbose --size 270x480 --ads none --play " + script +
