@@ -154,6 +154,35 @@ TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
     }
 }
 
+// A view made ready while the screen is still is drawn, once shown, without
+// making its picture again; making it ready draws nothing, and waits for a
+// frame in which nothing else happens.
+TEST_F(DrawingTest, AViewMadeReadyWhileStillShowsWithoutBeingMadeAgain)
+{
+    std::string error;
+    ASSERT_TRUE(Start(R"({ "objects": [ { "name": "Here", "image": { "sprite": "wall.svg" } },
+                                        { "name": "There", "shown": false, "children": [
+                                          { "name": "Wall", "image": { "sprite": "holed.svg" } } ] } ] })",
+                      error))
+        << error;
+    runtime->Frame(0.05);
+    const uint64_t made = backend->Counts().rasterised, draws = runtime->DrawCount();
+    engine::Object* there = runtime->Find("There");
+    ASSERT_TRUE(there);
+    runtime->Prepare(*there);
+    runtime->InjectTap({540, 960});
+    runtime->Frame(0.05);
+    EXPECT_EQ(backend->Counts().rasterised, made) << "made during a frame with a tap";
+    EXPECT_EQ(runtime->IdleFor(), 0) << "a window would sleep with a view still to prepare";
+    runtime->Frame(0.05);
+    EXPECT_EQ(backend->Counts().rasterised, made + 1) << "not made on the still frame";
+    EXPECT_EQ(runtime->DrawCount(), draws) << "preparing drew the screen";
+    there->Show();
+    runtime->Frame(0.05);
+    EXPECT_EQ(runtime->DrawCount(), draws + 1);
+    EXPECT_EQ(backend->Counts().rasterised, made + 1) << "made again when shown";
+}
+
 // A screen whose scale puts every edge of the box between pixels (100 x 178:
 // 0.0926 pixels a unit, the picture 0.11 pixels down; the box from 10.46 to
 // 41.94 across, 20.57 to 44.83 down): it is drawn on whole pixels, with

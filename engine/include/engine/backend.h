@@ -17,6 +17,7 @@
 namespace engine {
 
 class Scene;
+class Object;
 class AudioDevice;
 class GameFiles;
 
@@ -81,6 +82,9 @@ public:
     // Whether the font has a glyph for every character of the UTF-8 text.
     virtual bool FontHasGlyphs(const std::string& text, std::string* missing) = 0;
     virtual DrawCounts Counts() const { return {}; }
+    // Makes the pictures of `view` (in `scene`) ready as if it were shown,
+    // without drawing.
+    virtual void Prepare(const Scene& scene, const Object& view) { (void)scene, (void)view; }
 };
 
 struct BackendOptions {

@@ -165,6 +165,10 @@ public:
         drawer_.Draw(renderer_, scene, surface_->w, surface_->h, surface_);
         SDL_RenderPresent(renderer_);
     }
+    void Prepare(const Scene&, const Object& view) override
+    {
+        drawer_.Prepare(renderer_, view, surface_->w, surface_->h);
+    }
     bool SavePng(const std::string& path, std::string& error) override
     {
         return SavePngFile(surface_, path, error);
@@ -344,6 +348,10 @@ public:
         last_ = &scene;
         drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight(), SoftwareTarget());
         SDL_RenderPresent(renderer_);
+    }
+    void Prepare(const Scene&, const Object& view) override
+    {
+        drawer_.Prepare(renderer_, view, PixelWidth(), PixelHeight());
     }
     bool SavePng(const std::string& path, std::string& error) override
     {

@@ -789,6 +789,26 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
     }
 }
 
+void SdlDrawer::Prepare(SDL_Renderer* r, const Object& view, int pw, int ph)
+{
+    if (!r || r != renderer_) return;
+    screenBytes_ = size_t(pw) * size_t(ph) * 4;
+    const View v = MakeView(pw, ph);
+    items_.clear();
+    // The view itself as if shown; what it holds as it is.
+    items_.push_back({&view, WorldTransform(view)});
+    for (const auto& c : view.Children()) Collect(*c, items_);
+    for (const Item& item : items_) {
+        Placed at;
+        if (item.object->image()) FittedPicture(r, item, v, at);
+    }
+    items_.clear();
+#ifdef __GLIBC__
+    if (picturesBuilt_) malloc_trim(0);
+#endif
+    picturesBuilt_ = false;
+}
+
 void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target)
 {
     if (renderer_ && renderer_ != r) ReleaseTextures();

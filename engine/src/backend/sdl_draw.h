@@ -39,6 +39,10 @@ public:
     // the drawer then also writes directly (see-through fills); nullptr
     // for any other renderer.
     void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target = nullptr);
+    // Makes the pictures of `view` and what it holds ready, as they would be
+    // drawn were it shown on a pw x ph screen, without drawing; for the
+    // renderer the last Draw used only.
+    void Prepare(SDL_Renderer* r, const Object& view, int pw, int ph);
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
     size_t CacheBytes() const { return bytes_; }

@@ -48,6 +48,7 @@ struct Runtime::Impl {
     bool injectedBack = false;
     std::vector<std::string> captures;
     uint64_t drawnRevision = 0;
+    std::vector<const Object*> toPrepare;  // Prepare's views, oldest first
 
     struct Timer {
         double due;
@@ -198,6 +199,7 @@ bool Runtime::Start(std::string& error)
     quitStepRan_ = false;
     m.StopAudio();
     m.timers.clear();
+    m.toPrepare.clear();
     m.pressed = nullptr;
     m.dragging = false;
     m.Unload();
@@ -269,7 +271,16 @@ bool Runtime::Frame(double dt)
 
     bool changed = m.loaded.scene->Revision() != m.drawnRevision;
     bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
-    if (in.exposed || !m.captures.empty() || (changed && watched)) m.Draw(draws_);
+    const bool draw = in.exposed || !m.captures.empty() || (changed && watched);
+    if (draw) m.Draw(draws_);
+    // A still screen makes one prepared view ready a frame: a tap waits at
+    // most for one picture.
+    const bool still = !draw && !input && m.loaded.scene->Revision() == revisionBefore && due.empty();
+    if (still && !m.toPrepare.empty()) {
+        const Object* view = m.toPrepare.front();
+        m.toPrepare.erase(m.toPrepare.begin());
+        m.backend.Prepare(*m.loaded.scene, *view);
+    }
     for (const std::string& c : m.captures) {
         std::string err;
         if (!m.backend.SavePng(c, err)) log::Problem("screen capture: " + err);
@@ -293,7 +304,7 @@ bool Runtime::Frame(double dt)
 
 double Runtime::IdleFor() const
 {
-    if (busy_ || !impl_->loaded.scene) return 0;
+    if (busy_ || !impl_->loaded.scene || !impl_->toPrepare.empty()) return 0;
     double next = impl_->ads->NextEventIn();
     // A call whose view is off screen waits for a tap to show it.
     for (const Impl::Timer& t : impl_->timers)
@@ -335,6 +346,14 @@ Controller* Runtime::FindController(std::string_view name) const
     for (const ControllerSlot& s : impl_->loaded.controllers)
         if (s.controller->Name() == name) return s.controller.get();
     return nullptr;
+}
+
+// Scripted runs that draw only what they capture prepare nothing either.
+void Runtime::Prepare(const Object& view)
+{
+    Impl& m = *impl_;
+    if (m.options.drawOnlyWhenLookedAt) return;
+    if (std::find(m.toPrepare.begin(), m.toPrepare.end(), &view) == m.toPrepare.end()) m.toPrepare.push_back(&view);
 }
 
 TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
