@@ -6,6 +6,11 @@ void RoomChanges::OnStart()
     room2->Hide();
     room3->Hide();
     room4->Hide();
+    // Play starts in room 1: it and the rooms beside it are made ready
+    // while the title is on screen.
+    engine::Object* rooms[] = {room1, room2, room3, room4};
+    engine().Prepare(*room1);
+    PrepareBeside(rooms, 4, 1);
 }
 
 // Shows room n of the first ring and hides the other three.
@@ -14,6 +19,7 @@ void RoomChanges::ShowFirst(int n)
     engine::Object* rooms[] = {room1, room2, room3, room4};
     for (int i = 0; i < 4; ++i) rooms[i]->SetShown(i + 1 == n);
     number = n;
+    PrepareBeside(rooms, 4, n);
 }
 
 // Shows position n (room n + 4) of the second ring and hides the other four.
@@ -22,6 +28,15 @@ void RoomChanges::ShowSecond(int n)
     engine::Object* rooms[] = {room5, room6, room7, room8, room9};
     for (int i = 0; i < 5; ++i) rooms[i]->SetShown(i + 1 == n);
     numberK = n;
+    PrepareBeside(rooms, 5, n);
+}
+
+// The rooms a turn either way leads to from room n of the ring are made
+// ready while the player looks at this one: the turn then shows at once.
+void RoomChanges::PrepareBeside(engine::Object* const* ring, int count, int n)
+{
+    engine().Prepare(*ring[n % count]);
+    engine().Prepare(*ring[(n + count - 2) % count]);
 }
 
 void RoomChanges::OnClickLeft()

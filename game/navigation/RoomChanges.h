@@ -38,4 +38,5 @@ private:
 
     void ShowFirst(int n);
     void ShowSecond(int n);
+    void PrepareBeside(engine::Object* const* ring, int count, int n);
 };
