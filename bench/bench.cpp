@@ -424,7 +424,15 @@ void FrameTimes(int w, int h, int frames)
     }
     if (engine::TapResult r = game.runtime->TapObject("Title/Continue"); !r.ok)
         throw std::runtime_error("cannot tap Title/Continue: " + r.why);
-    game.Frames(2);
+    game.Frames(4);  // still: the walls either side are made ready
+    // The first turn to a wall beside the first: made ready, not rasterised.
+    if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
+    const engine::DrawCounts beforeFirst = game.backend->Counts();
+    Clock::time_point firstAt = Clock::now();
+    game.runtime->Frame(1.0 / 20);
+    const double firstTurn = MsSince(firstAt);
+    const engine::DrawCounts afterFirst = game.backend->Counts();
+    game.Frames(4);
     // Every wall once, so the frames below time drawing, not rasterising.
     for (int i = 0; i < 4; ++i) {
         if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
@@ -452,6 +460,10 @@ void FrameTimes(int w, int h, int frames)
     const std::string size = SizeName(w, h);
     Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms",
            WithinCopies(Median(redraw), copy).c_str());
+    Figure("first turn to a wall beside the first, " + size, firstTurn, "ms",
+           WithinCopies(firstTurn, copy).c_str());
+    if (afterFirst.rasterised + afterFirst.cacheReads != beforeFirst.rasterised + beforeFirst.cacheReads)
+        Note("that wall was not ready: it was made during the turn");
     Figure("  picture-cache reads per turn, the ring seen", double(after.cacheReads - before.cacheReads) / frames, "",
            "aim: 0");
     Figure("frame, still screen, " + size + " median", Median(still), "us", "no aim; should draw nothing");
