@@ -819,8 +819,11 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Su
     auto channel = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
     SDL_SetRenderDrawColor(r, channel(scene.letterbox.r), channel(scene.letterbox.g), channel(scene.letterbox.b), 255);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),
-                  int(std::ceil(kReferenceWidth * view.scale)), int(std::ceil(kReferenceHeight * view.scale))};
+    // The reference screen's pixels, snapped as every box is: a full-screen
+    // picture covers exactly these.
+    const PixelBox screen = *SnappedBox(Affine{1, 0, 0, 1, kReferenceWidth / 2, kReferenceHeight / 2},
+                                        {kReferenceWidth, kReferenceHeight}, view);
+    const SDL_Rect clip{screen.x, screen.y, screen.w, screen.h};
     items_.clear();
     for (const auto& c : scene.Root().Children()) Collect(*c, items_);
     // Start at the topmost picture or fill that hides the whole screen (a
