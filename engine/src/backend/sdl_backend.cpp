@@ -157,7 +157,7 @@ public:
         }
         return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
-    void PollInput(InputFrame&) override {}
+    void PollInput(InputFrame&) override { drawer_.StoreFirstFrame(); }
     int PixelWidth() const override { return surface_->w; }
     int PixelHeight() const override { return surface_->h; }
     void Draw(const Scene& scene) override
@@ -262,8 +262,10 @@ public:
     void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
     {
-        // Sound starts once the first picture is on screen.
+        // Sound starts once the first picture is on screen; the pictures it
+        // made are stored then too.
         if (last_) audio_.Begin();
+        drawer_.StoreFirstFrame();
         SDL_Event e;
         auto next = [&] {
             if (!held_) return SDL_PollEvent(&e) == 1;

@@ -210,6 +210,20 @@ SdlDrawer::~SdlDrawer()
     // The textures went with their renderer (ReleaseTextures); the fonts are
     // the drawer's own.
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+    for (Unstored& u : unstored_) SDL_FreeSurface(u.pixels);
+}
+
+void SdlDrawer::StoreFirstFrame()
+{
+    if (firstPresented_ || !renderer_) return;
+    for (Unstored& u : unstored_) {
+        ToDiskCache(u.key, u.pixels, u.fullW, u.fullH, u.part);
+        SDL_FreeSurface(u.pixels);
+    }
+    unstored_.clear();
+    firstPresented_ = true;
+    // What the first frame drew is the title's, kept by every trim.
+    disk_.FirstFrameDrawn();
 }
 
 void SdlDrawer::ReleaseTextures()
@@ -448,11 +462,19 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         }
         // A picture drawn with a problem is not kept: the next start meets
         // the problem again and says so.
-        if (!diskKey.empty() && problemCount_ == problemsBefore) ToDiskCache(diskKey, kept, fullW, fullH, part);
+        // The start's first frame stores its pictures once it is on screen
+        // (StoreFirstFrame): packing them is no part of what the player
+        // waits for.
+        const bool store = !diskKey.empty() && problemCount_ == problemsBefore;
+        if (store && !firstPresented_) {
+            unstored_.push_back({diskKey, kept, fullW, fullH, part});
+        } else if (store) {
+            ToDiskCache(diskKey, kept, fullW, fullH, part);
+        }
         opaque = part.w == fullW && part.h == fullH && kept->pitch == kept->w * 4 &&
                  EveryPixelOpaque(static_cast<const Uint32*>(kept->pixels), size_t(kept->w) * size_t(kept->h));
         t = SDL_CreateTextureFromSurface(r, kept);
-        SDL_FreeSurface(kept);
+        if (!store || firstPresented_) SDL_FreeSurface(kept);
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -850,7 +872,6 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Su
     SDL_RenderSetClipRect(r, &clip);
     for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
-    disk_.FirstFrameDrawn();
 #ifdef __GLIBC__
     // What building pictures left free in the heap goes back to the system.
     if (picturesBuilt_) malloc_trim(0);

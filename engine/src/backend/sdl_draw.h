@@ -43,6 +43,10 @@ public:
     // drawn were it shown on a pw x ph screen, without drawing; for the
     // renderer the last Draw used only.
     void Prepare(SDL_Renderer* r, const Object& view, int pw, int ph);
+    // Called once the first frame drawn is on screen (the backend: at the
+    // next frame's input): it stores the pictures that frame made in the
+    // picture cache. Pictures made later are stored as they are made.
+    void StoreFirstFrame();
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
     size_t CacheBytes() const { return bytes_; }
@@ -113,6 +117,16 @@ private:
     std::vector<std::string> problems_;
     uint64_t problemCount_ = 0;  // every Problem() call, repeats too
     uint64_t rasterised_ = 0, cacheReads_ = 0;
+    // Pictures the first frame made, for the picture cache once it is on
+    // screen.
+    struct Unstored {
+        std::string key;
+        SDL_Surface* pixels;
+        int fullW, fullH;
+        SDL_Rect part;
+    };
+    std::vector<Unstored> unstored_;
+    bool firstPresented_ = false;
 };
 
 }  // namespace engine
