@@ -489,7 +489,14 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     int align = t.align == Align::Start ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == Align::End ? TTF_WRAPPED_ALIGN_RIGHT
                                         : TTF_WRAPPED_ALIGN_CENTER;
-    std::string key = "T" + std::to_string(px) + "/" + std::to_string(wrapPx) + "/" + std::to_string(align) + ":" + t.Get();
+    // Drawn in its colour rather than white tinted at every copy: a tinted
+    // copy takes SDL's slowest path, which cost a title frame more than
+    // everything else on it. Its alpha is still applied at the copy.
+    const SDL_Color ink{Channel(t.color->r), Channel(t.color->g), Channel(t.color->b), 255};
+    char inkName[8];
+    std::snprintf(inkName, sizeof inkName, "%02X%02X%02X", ink.r, ink.g, ink.b);
+    std::string key = "T" + std::to_string(px) + "/" + std::to_string(wrapPx) + "/" + std::to_string(align) + "/" +
+                      inkName + ":" + t.Get();
     if (Entry* e = Lookup(key)) {
         *tw = e->w;
         *th = e->h;
@@ -502,7 +509,7 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     if (std::string missing; !HasGlyphs(t.Get(), &missing))
         Problem("text '" + t.Get() + "' has characters the font " + fontName_ + " lacks: " + missing);
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), ink, Uint32(wrapPx));
     if (!s) {
         Problem("text '" + log::Excerpt(t.Get()) + "' cannot be drawn: " + TTF_GetError());
         return nullptr;
@@ -796,9 +803,9 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
                     Vec2 centre = view.ToPixels(lm.Apply({0, 0}));
                     SDL_Rect dst{int(std::floor(centre.x - tw / 2.0f + 0.5f)), int(std::floor(centre.y - th / 2.0f + 0.5f)),
                                  tw, th};
-                    BlitAt(r, tex, lm, dst, t->color, false);
+                    BlitAt(r, tex, lm, dst, {1, 1, 1, t->color->a}, false);
                 } else {
-                    BlitTurned(r, tex, lm, view, lw, lh, t->color);
+                    BlitTurned(r, tex, lm, view, lw, lh, {1, 1, 1, t->color->a});
                 }
             }
     }
