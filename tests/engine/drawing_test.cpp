@@ -109,6 +109,22 @@ TEST_F(DrawingTest, ATextWithACharacterTheFontLacksIsReported)
     EXPECT_TRUE(named) << "no report naming the text";
 }
 
+// On a screen a fraction of a pixel off the wall's shape (100 x 178: the
+// wall is 177.8 rows), the wall still hides what lies under it, to its last
+// row; a wall with a hole still shows it.
+TEST_F(DrawingTest, AWallAFractionOfAPixelOffTheScreenStillCoversIt)
+{
+    width = 100;
+    height = 178;
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    std::vector<Rgb> got = Draw(R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", {{50, 177}, {99, 177}, {50, 89}});
+    ASSERT_EQ(got.size(), 3u);
+    for (const Rgb& g : got) EXPECT_TRUE(g.r == blue.r && g.g == blue.g && g.b == blue.b) << g.r << "," << g.g << "," << g.b;
+    got = Draw(R"({ "name": "Wall", "image": { "sprite": "holed.svg" } })", {{50, 89}});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(Near(got[0], red)) << "the hole";
+}
+
 // The software renderer's see-through fills are blended by the drawer
 // itself: they must come out as SDL's own blended fill makes them, channel
 // for channel, over the screen's fill and over a picture.

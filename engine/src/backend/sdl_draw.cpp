@@ -182,6 +182,34 @@ bool EveryPixelOpaque(const Uint32* argb, size_t count)
     return true;
 }
 
+// A full-bleed picture made for a box whose shape is a fraction of a pixel
+// off its own (1000 x 1778 for a 1080 x 1920 wall: 1777.8 rows) has its last
+// row or column only partly covered, and would be blended where it could be
+// copied, with everything under it drawn first. When all else is opaque,
+// that row and column are made opaque too: the fraction of a pixel they
+// leave see-through shows nothing a player could tell.
+void SealLastEdges(SDL_Surface* s)
+{
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 2 || s->h < 2) return;
+    auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)); };
+    bool partial = false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* p = row(y);
+        const int inner = y + 1 < s->h ? s->w - 1 : 0;
+        for (int x = 0; x < inner; ++x)
+            if ((p[x] >> 24) != 0xFF) return;
+        for (int x = inner; x < s->w; ++x) {
+            if ((p[x] >> 24) == 0) return;  // a gap, not an edge
+            partial = partial || (p[x] >> 24) != 0xFF;
+        }
+    }
+    if (!partial) return;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* p = row(y);
+        for (int x = y + 1 < s->h ? s->w - 1 : 0; x < s->w; ++x) p[x] |= 0xFF000000u;
+    }
+}
+
 SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
 {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -341,8 +369,9 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 std::string SdlDrawer::Rasteriser()
 {
     // 2: upper layers blended from the rasteriser's pixel order; 3: tall
-    // pictures rasterised in bands
-    constexpr int kComposeRevision = 3;
+    // pictures rasterised in bands; 4: a last row or column only partly
+    // covered made opaque (SealLastEdges)
+    constexpr int kComposeRevision = 4;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
@@ -449,6 +478,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             SDL_FreeSurface(s);
         }
         if (!base) return nullptr;
+        SealLastEdges(base);
         fullW = base->w;
         fullH = base->h;
         part = OpaquePart(base);
