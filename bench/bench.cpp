@@ -3,19 +3,22 @@
 //             built `escape` as a child: headless and windowed, first start
 //             (empty raster cache) and later starts
 //   load      scene load (Runtime::Start: load, creation and start phases)
-//   frames    one headless frame, redrawn and still, at two screen sizes
-//   fade      one frame of the title's white veil lifting, at 1080x1920 and
-//             1440x2560
+//   frames    one headless frame turning to another wall, and a still one,
+//             at the screen sizes phones have, beside one opaque full-screen
+//             copy at the same size; the picture-cache reads per turn once
+//             every wall of the ring has been seen
+//   fade      one frame of the title's white veil lifting, its advert shown,
+//             at the same sizes and beside the same copy
 //   stretch   tests/scripts/first_stretch.play headless, with and without
 //             --shots
 //   cpu       the windowed game's CPU on a still screen over 10 s, every
 //             thread (the sound mixer's too)
 //   memory    the windowed game's peak memory (max RSS) playing the whole
-//             walkthrough, every room and close-up, at 540x960 and 1080x1920
+//             walkthrough, every room and close-up, at four sizes
 //   store     a save-store flush beside a bare write of the same size
-//   cache     the picture cache: its size on disk after every screen of the
-//             game at two sizes, and a cached full-screen picture's load
-//             against rasterising it
+//   cache     the picture cache: its size on disk after the windowed game
+//             has shown every screen, at two sizes, and a cached full-screen
+//             picture's load against rasterising it
 //   loader    the scene loader refusing a duplicate name among 20,000
 //             siblings
 // `escape_bench [SECTION...]` runs the sections named, all by default.
@@ -41,6 +44,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -50,6 +54,7 @@
 #include "backend/raster_cache.h"
 #include "backend/sdl_files.h"
 #include "core/loader.h"
+#include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
@@ -203,11 +208,22 @@ private:
     double arrival_ = 0;
 };
 
+// A window cannot appear before the display lets it: the windowed aims are
+// set against that floor, "aim: <= 3x the bare window's 52 ms; 2.1x".
+std::string TimesTheFloor(double times, double floorMs, double ms)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "aim: <= %gx the bare window's %.0f ms; %.1fx", times, floorMs, ms / floorMs);
+    return text;
+}
+
 // The first start after installing rasterises the title's pictures; later
 // starts read them back from the picture cache. "first start" uses a new
 // data and cache folder each run, "later starts" one shared pair whose cache
 // a first run filled.
-void FirstFrame(bool windowed, const char* size, int runs, const std::string& aim = "aim: < 50 ms")
+// floorMs: the bare window's first frame, which the windowed aims are set
+// against (0: headless, whose aim is 50 ms).
+void FirstFrame(bool windowed, const char* size, int runs, double floorMs = 0)
 {
     std::string kind = std::string(windowed ? "windowed " : "headless ") + size;
     TempDir shared;
@@ -231,8 +247,9 @@ void FirstFrame(bool windowed, const char* size, int runs, const std::string& ai
             wall.push_back(child.wallMs);
         }
         std::string when = warm ? "later starts" : "first start";
+        const std::string aim = floorMs > 0 ? TimesTheFloor(warm ? 1.5 : 3, floorMs, Median(first)) : "aim: < 50 ms";
         Figure("first frame, " + kind + ", " + when + " median", Median(first), "ms", aim.c_str());
-        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", aim.c_str());
+        Figure("first frame, " + kind + ", " + when + " max", Max(first), "ms", "no aim");
         Figure("second frame, " + kind + ", " + when + " median", Median(second), "ms",
                windowed ? "no aim; paced 50 ms after the first" : "no aim");
     }
@@ -256,19 +273,14 @@ double BareWindowFloor(const char* self, const char* size, int runs)
     return Median(first);
 }
 
-// A window cannot appear before the display lets it: the windowed aim is our
-// own work on top of that floor.
-std::string OverTheFloor(double floorMs)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "aim: < 50 ms over the bare window's %.0f ms", floorMs);
-    return text;
-}
-
 int BareWindow(const char* size)
 {
     int w = 0, h = 0;
     if (std::sscanf(size, "%dx%d", &w, &h) != 2) return 2;
+    // As the game's software window: without the hint SDL's window surface
+    // loads OpenGL, which costs a display like this one tens of
+    // milliseconds and megabytes the game never spends.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
@@ -299,12 +311,13 @@ std::unique_ptr<engine::Backend> Headless(int w, int h, const std::string& cache
 }
 
 // One started game on a headless backend, with its own save and picture
-// cache folders, as a player has them.
+// cache folders and the stand-in adverts filling, as a player has them.
 struct Game {
     TempDir data;
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::Store> store;
+    std::unique_ptr<engine::StandInAds> ads = engine::MakeStandInAds(engine::StandInMode::Fill);
     std::unique_ptr<engine::Runtime> runtime;
 
     Game(int w, int h) : backend(Headless(w, h, data.path + "/pictures"))
@@ -313,7 +326,7 @@ struct Game {
         store = std::make_unique<engine::Store>(data.path);
         engine::RuntimeOptions ro;
         ro.dataDir = data.path;
-        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend);
+        runtime = std::make_unique<engine::Runtime>(ro, registry, *store, *backend, ads.get());
         std::string error;
         if (!runtime->Start(error)) throw std::runtime_error("scene start: " + error);
         Frames(1);
@@ -324,6 +337,59 @@ struct Game {
         for (int i = 0; i < n; ++i) runtime->Frame(1.0 / 20);
     }
 };
+
+// The sizes phones and windows have: a window a little off 9:16, the common
+// phone, 1440-wide phones of two shapes, and a 4K portrait.
+const std::pair<int, int> kScreens[] = {{1000, 1778}, {1080, 1920}, {1440, 2560}, {1440, 3200}, {2160, 3840}};
+
+std::string SizeName(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// One opaque full-screen texture copied into a software renderer's target of
+// the same size: the least a frame that changes the whole screen can cost,
+// the yardstick for frames that do (measured once per size). Each copy is
+// from a texture not touched since the others were copied, 128 MiB of them
+// or more, as a wall's texture is when the player turns to it: a copy from a
+// texture still in the processor's cache would be a yardstick no phone meets.
+double OpaqueCopy(int w, int h)
+{
+    static std::map<std::pair<int, int>, double> measured;
+    if (auto it = measured.find({w, h}); it != measured.end()) return it->second;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) throw std::runtime_error(std::string("opaque copy: ") + SDL_GetError());
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    const size_t count = std::max<size_t>(4, ((size_t(128) << 20) + bytes - 1) / bytes);
+    std::vector<SDL_Texture*> textures;
+    std::vector<Uint32> pixels(size_t(w) * size_t(h), 0xFF4080C0);
+    for (size_t i = 0; i < count; ++i) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t || SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4) != 0)
+            throw std::runtime_error(std::string("opaque copy: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        textures.push_back(t);
+    }
+    std::vector<double> ms;
+    for (size_t i = 0; i < 10 * count; ++i) {
+        Clock::time_point at = Clock::now();
+        SDL_RenderCopy(r, textures[i % count], nullptr, nullptr);
+        SDL_RenderFlush(r);
+        ms.push_back(MsSince(at));
+    }
+    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    const double copy = Median(ms);
+    Figure("one opaque full-screen copy, " + SizeName(w, h) + " median", copy, "ms", "the yardstick below");
+    return measured[{w, h}] = copy;
+}
+
+// "aim: <= 2.5x the copy (now 1.9x)"
+std::string WithinCopies(double ms, double copyMs)
+{
+    char text[80];
+    std::snprintf(text, sizeof text, "aim: <= 2.5x the copy; %.1fx", ms / copyMs);
+    return text;
+}
 
 void SceneLoad(int runs)
 {
@@ -347,10 +413,26 @@ void SceneLoad(int runs)
 
 void FrameTimes(int w, int h, int frames)
 {
+    const double copy = OpaqueCopy(w, h);
     Game game(w, h);
     game.Frames(110);  // let the title's veil finish lifting
-    if (!game.runtime->TapObject("Title/Continue").ok) throw std::runtime_error("cannot tap Title/Continue");
-    game.Frames(2);
+    // The title's advert comes up after the veil: closed as a player closes
+    // it, once its countdown lets them.
+    for (int i = 0; i < 200 && !game.runtime->CanTap("Title/Continue").ok; ++i) {
+        if (game.runtime->CanTap("Adverts/Card/Frame/Close").ok) game.runtime->TapObject("Adverts/Card/Frame/Close");
+        game.Frames(1);
+    }
+    if (engine::TapResult r = game.runtime->TapObject("Title/Continue"); !r.ok)
+        throw std::runtime_error("cannot tap Title/Continue: " + r.why);
+    game.Frames(4);  // still: the walls either side are made ready
+    // The first turn to a wall beside the first: made ready, not rasterised.
+    if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
+    const engine::DrawCounts beforeFirst = game.backend->Counts();
+    Clock::time_point firstAt = Clock::now();
+    game.runtime->Frame(1.0 / 20);
+    const double firstTurn = MsSince(firstAt);
+    const engine::DrawCounts afterFirst = game.backend->Counts();
+    game.Frames(4);
     // Every wall once, so the frames below time drawing, not rasterising.
     for (int i = 0; i < 4; ++i) {
         if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
@@ -358,6 +440,7 @@ void FrameTimes(int w, int h, int frames)
     }
     std::vector<double> redraw, still;
     uint64_t draws = game.runtime->DrawCount();
+    const engine::DrawCounts before = game.backend->Counts();
     for (int i = 0; i < frames; ++i) {
         // Turning to the next wall changes what is on screen every frame.
         if (!game.runtime->TapObject("Play/UI/RightButton").ok) throw std::runtime_error("cannot tap RightButton");
@@ -365,6 +448,7 @@ void FrameTimes(int w, int h, int frames)
         game.runtime->Frame(1.0 / 20);
         redraw.push_back(MsSince(t));
     }
+    const engine::DrawCounts after = game.backend->Counts();
     uint64_t redrawn = game.runtime->DrawCount() - draws;
     draws = game.runtime->DrawCount();
     for (int i = 0; i < frames; ++i) {
@@ -373,8 +457,15 @@ void FrameTimes(int w, int h, int frames)
         still.push_back(MsSince(t) * 1000);
     }
     uint64_t stillDrawn = game.runtime->DrawCount() - draws;
-    std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms", "no aim; budget 50 ms at 20 fps");
+    const std::string size = SizeName(w, h);
+    Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms",
+           WithinCopies(Median(redraw), copy).c_str());
+    Figure("first turn to a wall beside the first, " + size, firstTurn, "ms",
+           WithinCopies(firstTurn, copy).c_str());
+    if (afterFirst.rasterised + afterFirst.cacheReads != beforeFirst.rasterised + beforeFirst.cacheReads)
+        Note("that wall was not ready: it was made during the turn");
+    Figure("  picture-cache reads per turn, the ring seen", double(after.cacheReads - before.cacheReads) / frames, "",
+           "aim: 0");
     Figure("frame, still screen, " + size + " median", Median(still), "us", "no aim; should draw nothing");
     if (redrawn != uint64_t(frames) || stillDrawn != 0)
         Note("drew " + std::to_string(redrawn) + " of " + std::to_string(frames) + " changing frames and " +
@@ -382,22 +473,23 @@ void FrameTimes(int w, int h, int frames)
 }
 
 // The title's white veil lifting: a translucent full-screen fill over the
-// title, redrawn every frame for five seconds.
+// title and its advert, redrawn every frame for five seconds.
 void FadeFrame(int w, int h)
 {
+    const double copy = OpaqueCopy(w, h);
     Game game(w, h);
-    game.Frames(3);  // the title's pictures rasterised under the veil's first steps
+    game.Frames(12);  // the title's pictures rasterised under the veil's first steps; the advert filled
     std::vector<double> ms;
     uint64_t draws = game.runtime->DrawCount();
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 60; ++i) {
         Clock::time_point t = Clock::now();
         game.runtime->Frame(1.0 / 20);
         ms.push_back(MsSince(t));
     }
-    std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Figure("fade frame, " + size + " median", Median(ms), "ms", "aim: < 50 ms");
+    const std::string size = SizeName(w, h);
+    Figure("fade frame, " + size + " median", Median(ms), "ms", WithinCopies(Median(ms), copy).c_str());
     Figure("fade frame, " + size + " max", Max(ms), "ms", "aim: < 50 ms");
-    if (game.runtime->DrawCount() - draws != 80) Note("the veil's frames were not all drawn");
+    if (game.runtime->DrawCount() - draws != 60) Note("the veil's frames were not all drawn");
 }
 
 void FirstStretch()
@@ -473,22 +565,10 @@ void StillCpu(double seconds)
     Note(std::to_string(threads) + " threads; sound through SDL's " + AudioDriver() + " audio driver");
 }
 
-void PeakMemory(const char* size)
-{
-    TempDir data;
-    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
-    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
-    Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--cache-dir",
-                 data.path + "/pictures", "--shots", data.path + "/shots"});
-    child.Finish();
-    bool small = std::string(size) == "540x960";
-    Figure(std::string("peak memory, windowed ") + size + ", whole walkthrough", child.maxRssKb / 1024.0, "MiB",
-           small ? "aim: < 48 MiB" : "aim: < 80 MiB");
-}
-
 struct FolderSize {
     size_t files = 0;
     uintmax_t bytes = 0, onDisk = 0;  // apparent, and in allocated blocks
+    uintmax_t unpacked = 0;           // picture-cache entries: their pixels
 };
 
 FolderSize SizeOf(const std::string& dir)
@@ -501,32 +581,51 @@ FolderSize SizeOf(const std::string& dir)
         ++size.files;
         size.bytes += uintmax_t(st.st_size);
         size.onDisk += uintmax_t(st.st_blocks) * 512;
+        // An entry's stored part, w x h at bytes 28 and 32 of its header.
+        unsigned char head[40] = {};
+        std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
+        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
+        size.unpacked += at(28) * at(32) * 4;
     }
     return size;
 }
 
-// The walkthrough script visits every room, close-up and lock of the game
-// and captures each, which is what makes a scripted run draw it.
-void CacheSize(int w, int h)
+// The windowed game playing the whole walkthrough, every room, close-up and
+// lock, as a player would see them (a window draws every frame that
+// changes; no screen captures, which no player takes), from a first start:
+// its peak memory and the picture cache it leaves. Played once per size,
+// for both sections that want it.
+struct Walk {
+    double peakMiB = 0;
+    FolderSize cache;
+};
+const Walk& Walkthrough(const std::string& size)
 {
-    TempDir dir;
-    const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    Child({"--headless", "--play", std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play", "--size", size,
-           "--data-dir", dir.path + "/save", "--cache-dir", dir.path + "/pictures", "--shots", dir.path + "/shots"})
-        .Finish();
-    FolderSize s = SizeOf(dir.path + "/pictures");
-    Figure("picture cache after every screen, " + size, double(s.onDisk) / (1 << 20), "MB",
-           w >= 1080 ? "aim: well under 20 MB" : "no aim; below the 1080x1920 figure");
-    // Each entry's stored part, w x h at bytes 28 and 32 of its header.
-    uintmax_t raw = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir.path + "/pictures")) {
-        unsigned char head[40] = {};
-        std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
-        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
-        raw += at(28) * at(32) * 4;
-    }
-    Note(std::to_string(s.files) + " entries, " + std::to_string(s.bytes >> 10) + " KB; their pixels unpacked " +
-         std::to_string(raw >> 20) + " MB");
+    static std::map<std::string, Walk> played;
+    if (auto it = played.find(size); it != played.end()) return it->second;
+    TempDir data;
+    setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);  // the sounds loaded, as a player has them
+    const std::string script = std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play";
+    Child child({"--play", script, "--size", size, "--ads", "none", "--data-dir", data.path + "/save", "--cache-dir",
+                 data.path + "/pictures"});
+    child.Finish();
+    return played[size] = Walk{child.maxRssKb / 1024.0, SizeOf(data.path + "/pictures")};
+}
+
+void PeakMemory(const std::string& size, double aimMiB)
+{
+    const std::string aim = "aim: <= " + std::to_string(int(aimMiB)) + " MiB";
+    Figure("peak memory, windowed " + size + ", whole walkthrough", Walkthrough(size).peakMiB, "MiB", aim.c_str());
+}
+
+// The picture cache the windowed walkthrough leaves, in MB of 10^6 bytes
+// on disk (the aim's unit).
+void CacheSize(const std::string& size, const char* aim)
+{
+    const FolderSize& s = Walkthrough(size).cache;
+    Figure("picture cache after every screen, windowed " + size, double(s.onDisk) / 1e6, "MB", aim);
+    Note(std::to_string(s.files) + " entries, " + std::to_string(s.bytes >> 10) + " KiB; their pixels unpacked " +
+         std::to_string(s.unpacked >> 20) + " MiB");
 }
 
 // A full-screen picture, the title's backdrop at 1080 x 1920: rasterised from
@@ -581,8 +680,8 @@ void CachedPictureLoad(int runs)
     Figure("full-screen picture 1080x1920, rasterised median", Median(rasterise), "ms", "no aim; into a texture");
     Figure("full-screen picture 1080x1920, from cache median", Median(load), "ms", "aim: a small part of rasterising");
     Figure("  of which reading and unpacking", Median(unpack), "ms", "no aim; the rest is the texture");
-    Note("its entry: " + std::to_string(entry >> 10) + " KB, of " + std::to_string(size_t(w) * h * 4 >> 10) +
-         " KB of pixels");
+    Note("its entry: " + std::to_string(entry >> 10) + " KiB, of " + std::to_string(size_t(w) * h * 4 >> 10) +
+         " KiB of pixels");
 }
 
 // The same durable-write steps without the store's bookkeeping (no folder
@@ -691,12 +790,12 @@ int main(int argc, char** argv)
     }
     if (chosen.empty()) chosen.insert(all.begin(), all.end());
     auto wants = [&](const char* s) { return chosen.count(s) > 0; };
-    const bool needsWindow = wants("first") || wants("cpu") || wants("memory");
+    const bool needsWindow = wants("first") || wants("cpu") || wants("memory") || wants("cache");
     // The windowed figures want a display: a virtual one will do.
     if (needsWindow && !HasDisplay() && !std::getenv("ESCAPE_BENCH_UNDER_XVFB") && OnPath("xvfb-run")) {
         setenv("ESCAPE_BENCH_UNDER_XVFB", "1", 1);
         std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                const_cast<char*>("-screen 0 1600x2600x24 -nolisten tcp"), argv[0]};
+                                const_cast<char*>("-screen 0 2200x3900x24 -nolisten tcp"), argv[0]};
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
         args.push_back(nullptr);
         std::fflush(stdout);
@@ -711,21 +810,17 @@ int main(int argc, char** argv)
             if (display) {
                 for (const char* size : {"540x960", "1080x1920"}) {
                     double floorMs = BareWindowFloor(argv[0], size, 10);
-                    FirstFrame(true, size, 10, OverTheFloor(floorMs));
+                    FirstFrame(true, size, 10, floorMs);
                 }
             } else {
                 Note("windowed first frame skipped: no display, and no xvfb-run to make one");
             }
         }
         if (wants("load")) SceneLoad(20);
-        if (wants("frames")) {
-            FrameTimes(540, 960, 60);
-            FrameTimes(1080, 1920, 60);
-        }
-        if (wants("fade")) {
-            FadeFrame(1080, 1920);
-            FadeFrame(1440, 2560);
-        }
+        if (wants("frames"))
+            for (auto [w, h] : kScreens) FrameTimes(w, h, 40);
+        if (wants("fade"))
+            for (auto [w, h] : kScreens) FadeFrame(w, h);
         if (wants("stretch")) FirstStretch();
         if (wants("cpu")) {
             if (display)
@@ -735,8 +830,10 @@ int main(int argc, char** argv)
         }
         if (wants("memory")) {
             if (display) {
-                PeakMemory("540x960");
-                PeakMemory("1080x1920");
+                PeakMemory("540x960", 48);
+                PeakMemory("1080x1920", 80);
+                PeakMemory("1440x2560", 110);
+                PeakMemory("2160x3840", 220);
             } else {
                 Note("peak memory skipped: no display, and no xvfb-run to make one");
             }
@@ -744,8 +841,12 @@ int main(int argc, char** argv)
         if (wants("store")) StoreFlush(200);
         if (wants("cache")) {
             CachedPictureLoad(15);
-            CacheSize(540, 960);
-            CacheSize(1080, 1920);
+            if (display) {
+                CacheSize("540x960", "no aim; below the 1080x1920 figure");
+                CacheSize("1080x1920", "aim: <= 10 MB");
+            } else {
+                Note("picture cache size skipped: no display, and no xvfb-run to make one");
+            }
         }
         if (wants("loader")) ManySiblings(5);
     } catch (const std::exception& e) {

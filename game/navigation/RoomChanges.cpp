@@ -1,5 +1,6 @@
 #include "navigation/RoomChanges.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -37,15 +38,39 @@ int32_t Turned(const RoomField (&)[N], int32_t position, int step)
     return (position - 1 + step + size) % size + 1;
 }
 
+// The rooms a turn either way leads to from position n of the ring: they are
+// made ready while the player looks at this one, so the turn shows at once.
+template <size_t N>
+std::array<engine::Object*, 2> Beside(const RoomChanges& c, const RoomField (&ring)[N], int n)
+{
+    const int size = int(N);
+    if (n < 1 || n > size) return {nullptr, nullptr};
+    return {c.*ring[n % size], c.*ring[(n + size - 2) % size]};
+}
+
 }  // namespace
 
-void RoomChanges::OnStart() { HideAll(*this, kFirstRing); }
+// Play starts in room 1: it and the rooms beside it are made ready while the
+// title is on screen.
+void RoomChanges::OnStart()
+{
+    HideAll(*this, kFirstRing);
+    MakeReady(std::array{this->*kFirstRing[0]});
+    MakeReady(Beside(*this, kFirstRing, 1));
+}
+
+void RoomChanges::MakeReady(std::span<engine::Object* const> views)
+{
+    for (engine::Object* view : views)
+        if (view) engine().Prepare(*view);
+}
 
 // Shows room n of the first ring and hides the others.
 void RoomChanges::ShowFirst(int n)
 {
     ShowOnly(*this, kFirstRing, n);
     number = n;
+    MakeReady(Beside(*this, kFirstRing, n));
 }
 
 // Shows position n (room n + 4) of the second ring and hides the others.
@@ -53,6 +78,7 @@ void RoomChanges::ShowSecond(int n)
 {
     ShowOnly(*this, kSecondRing, n);
     numberK = n;
+    MakeReady(Beside(*this, kSecondRing, n));
 }
 
 void RoomChanges::OnClickLeft()

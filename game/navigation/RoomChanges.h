@@ -1,4 +1,6 @@
 #pragma once
+#include <span>
+
 #include "engine/controller.h"
 
 // The nine rooms in two rings: rooms 1-4 turn into each other with the first
@@ -38,4 +40,5 @@ private:
 
     void ShowFirst(int n);
     void ShowSecond(int n);
+    void MakeReady(std::span<engine::Object* const> views);
 };

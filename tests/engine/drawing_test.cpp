@@ -1,13 +1,16 @@
 // What the drawer puts on screen when it takes its short cuts: an opaque
 // picture is copied instead of blended and hides what lies under it, which
 // is then not drawn at all; anything see-through, rotated or faded is still
-// blended over what it covers.
+// blended over what it covers. Unturned boxes are drawn on whole pixels,
+// and taps land on exactly the pixels drawn.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
+#include "core/layout.h"
 #include "engine/log.h"
 #include "support/small_game.h"
 
@@ -32,8 +35,8 @@ protected:
     }
 
     // Draws the scene's objects over a red full-screen fill; returns the
-    // screen's pixel at (x, y) of a 108 x 192 screen.
-    std::vector<Rgb> Draw(const std::string& objects, std::initializer_list<std::pair<int, int>> at)
+    // screen's pixel at each (x, y) of the screen (108 x 192 unless set).
+    std::vector<Rgb> Draw(const std::string& objects, const std::vector<std::pair<int, int>>& at)
     {
         std::string error;
         EXPECT_TRUE(Start(R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" + objects + "] }",
@@ -109,6 +112,144 @@ TEST_F(DrawingTest, ATextWithACharacterTheFontLacksIsReported)
     for (const std::string& line : engine::log::Lines())
         named = named || line.find("text 'OK \xE2\x98\x83' has characters the font") != std::string::npos;
     EXPECT_TRUE(named) << "no report naming the text";
+}
+
+// On a screen a fraction of a pixel off the wall's shape (100 x 178: the
+// wall is 177.8 rows), the wall still hides what lies under it, to its last
+// row; a wall with a hole still shows it.
+TEST_F(DrawingTest, AWallAFractionOfAPixelOffTheScreenStillCoversIt)
+{
+    width = 100;
+    height = 178;
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    std::vector<Rgb> got = Draw(R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", {{50, 177}, {99, 177}, {50, 89}});
+    ASSERT_EQ(got.size(), 3u);
+    for (const Rgb& g : got) EXPECT_TRUE(g.r == blue.r && g.g == blue.g && g.b == blue.b) << g.r << "," << g.g << "," << g.b;
+    got = Draw(R"({ "name": "Wall", "image": { "sprite": "holed.svg" } })", {{50, 89}});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(Near(got[0], red)) << "the hole";
+}
+
+// The software renderer's see-through fills are blended by the drawer
+// itself: they must come out as SDL's own blended fill makes them, channel
+// for channel, over the screen's fill and over a picture.
+TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
+{
+    const struct {
+        SDL_Color under, veil;
+    } cases[] = {
+        {{255, 0, 0, 255}, {48, 96, 192, 128}},
+        {{255, 0, 0, 255}, {255, 255, 255, 3}},  // the fade's last steps
+        {{0, 0, 255, 255}, {250, 20, 90, 250}},  // and its first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << int(c.veil.a));
+        // What SDL makes of it, on a surface of its own.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        ASSERT_TRUE(r) << SDL_GetError();
+        SDL_SetRenderDrawColor(r, c.under.r, c.under.g, c.under.b, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, c.veil.r, c.veil.g, c.veil.b, c.veil.a);
+        SDL_RenderFillRect(r, nullptr);
+        SDL_RenderFlush(r);
+        const Uint32 p = *static_cast<const Uint32*>(s->pixels);
+        const Rgb want{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+
+        char under[8], veil[10];
+        std::snprintf(under, sizeof under, "#%02X%02X%02X", c.under.r, c.under.g, c.under.b);
+        std::snprintf(veil, sizeof veil, "#%02X%02X%02X%02X", c.veil.r, c.veil.g, c.veil.b, c.veil.a);
+        const std::vector<Rgb> got =
+            Draw(std::string(R"({ "name": "Wall", "image": { "color": ")") + under + R"(" } },
+                 { "name": "Veil", "image": { "color": ")" + veil + R"(" } })",
+                 {{54, 96}, {0, 0}, {107, 191}});
+        ASSERT_EQ(got.size(), 3u);
+        for (const Rgb& g : got) {
+            EXPECT_EQ(g.r, want.r);
+            EXPECT_EQ(g.g, want.g);
+            EXPECT_EQ(g.b, want.b);
+        }
+    }
+}
+
+// A view made ready while the screen is still is drawn, once shown, without
+// making its picture again; making it ready draws nothing, and waits for a
+// frame in which nothing else happens.
+TEST_F(DrawingTest, AViewMadeReadyWhileStillShowsWithoutBeingMadeAgain)
+{
+    std::string error;
+    ASSERT_TRUE(Start(R"({ "objects": [ { "name": "Here", "image": { "sprite": "wall.svg" } },
+                                        { "name": "There", "shown": false, "children": [
+                                          { "name": "Wall", "image": { "sprite": "holed.svg" } } ] } ] })",
+                      error))
+        << error;
+    runtime->Frame(0.05);
+    const uint64_t made = backend->Counts().rasterised, draws = runtime->DrawCount();
+    engine::Object* there = runtime->Find("There");
+    ASSERT_TRUE(there);
+    runtime->Prepare(*there);
+    runtime->InjectTap({540, 960});
+    runtime->Frame(0.05);
+    EXPECT_EQ(backend->Counts().rasterised, made) << "made during a frame with a tap";
+    EXPECT_EQ(runtime->IdleFor(), 0) << "a window would sleep with a view still to prepare";
+    runtime->Frame(0.05);
+    EXPECT_EQ(backend->Counts().rasterised, made + 1) << "not made on the still frame";
+    EXPECT_EQ(runtime->DrawCount(), draws) << "preparing drew the screen";
+    there->Show();
+    runtime->Frame(0.05);
+    EXPECT_EQ(runtime->DrawCount(), draws + 1);
+    EXPECT_EQ(backend->Counts().rasterised, made + 1) << "made again when shown";
+}
+
+// A screen whose scale puts every edge of the box between pixels (100 x 178:
+// 0.0926 pixels a unit, the picture 0.11 pixels down; the box from 10.46 to
+// 41.94 across, 20.57 to 44.83 down): it is drawn on whole pixels, with
+// nothing of it blended into the pixels around it, a pixel off its exact
+// size at most, and a tap on any pixel reaches it exactly when the pixel
+// shows it. The picture has the shape of the 32 x 24 pixels it gets.
+TEST_F(DrawingTest, BoxesLandOnWholePixelsAndTapsOnWhatIsDrawn)
+{
+    std::ofstream(game.Path() + "/green.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 240'>"
+                                                 "<rect width='320' height='240' fill='#00FF00'/></svg>";
+    width = 100;
+    height = 178;
+    const char* rect = R"("rect": [113, 221, 340, 262])";
+    const struct {
+        const char* what;
+        std::string object;
+    } cases[] = {
+        {"a picture", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "sprite": "green.svg" }, "button": {} })"},
+        {"a mirrored picture", std::string(R"({ "name": "Box", )") + rect +
+                                   R"(, "scale": [-1, 1], "image": { "sprite": "green.svg" }, "button": {} })"},
+        {"a fill", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "color": "#00FF00" }, "button": {} })"},
+    };
+    std::vector<std::pair<int, int>> around;
+    for (int y = 17; y < 49; ++y)
+        for (int x = 7; x < 47; ++x) around.push_back({x, y});
+    const engine::View view = engine::MakeView(width, height);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rgb> got = Draw(c.object, around);
+        ASSERT_EQ(got.size(), around.size());
+        const engine::Object* box = runtime->Find("Box");
+        ASSERT_TRUE(box);
+        int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1, blended = 0, mismatched = 0;
+        for (size_t i = 0; i < around.size(); ++i) {
+            const auto [x, y] = around[i];
+            const bool green = got[i].g == 255 && got[i].r == 0, red = got[i].r == 255 && got[i].g == 0;
+            if (!green && !red) ++blended;
+            if (green) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            const engine::Vec2 at = view.ToReference({x + 0.5f, y + 0.5f});
+            if (engine::ContainsPoint(*box, at, &view) != green) ++mismatched;
+        }
+        EXPECT_EQ(blended, 0) << "pixels neither the box's nor the fill's: a scaled or blended edge";
+        EXPECT_EQ(mismatched, 0) << "pixels where a tap and the drawing disagree";
+        EXPECT_NEAR(x1 + 1 - x0, 340 * view.scale, 1.0) << "columns drawn";
+        EXPECT_NEAR(y1 + 1 - y0, 262 * view.scale, 1.0) << "rows drawn";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scripted play with restarts, and the messages for broken data.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -229,6 +231,58 @@ TEST_F(CliTest, WithoutASoundDeviceStderrHoldsOnlyTheGamesOwnLines)
     std::istringstream lines(r.err);
     for (std::string line; std::getline(lines, line);)
         EXPECT_EQ(line.rfind("escape: ", 0), 0u) << "not the game's own: " << line;
+}
+
+// The GPU draws what the software renderer draws: the same screens played
+// with either, on SDL's off-screen video driver, which has a GL where Mesa
+// is installed (there llvmpipe, forced with --gpu). Blending on a GPU may
+// round a channel differently, by a step or two; a picture a pixel off, a
+// scaled copy or a missing layer shows as far more.
+TEST_F(CliTest, TheGpuDrawsWhatTheSoftwareRendererDraws)
+{
+    const std::string script = Script("wait 6\nshot title.png\ntap Title/Continue\nwait 1\nshot wall.png\n"
+                                      "tap Play/UI/MenuButton\nwait 1\nshot menu.png\n");
+    for (const char* how : {"gpu", "software"}) {
+        // Mesa's GL, loaded at run time and gone by the leak check, leaves
+        // allocations no stack can name: under the sanitizers the GPU run is
+        // not checked for leaks (the software run still is).
+        const std::string env = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy") +
+                                (std::string(how) == "gpu" ? " ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"" : "");
+        TempDir save;
+        fs::create_directories(work.Path() + "/" + how);
+        Result r = Run(std::string("--") + how + " --verbose --size 270x480 --ads none --play " + script +
+                           " --data-dir " + save.Path() + " --shots " + work.Path() + "/" + how + Pictures(),
+                       env);
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (std::string(how) == "gpu" && (r.out + r.err).find("drawing with SDL's opengl") == std::string::npos)
+            GTEST_SKIP() << "no GL renderer here: " << r.out << r.err;
+    }
+    for (const char* shot : {"title.png", "wall.png", "menu.png"}) {
+        SCOPED_TRACE(shot);
+        SDL_Surface* loaded[2] = {IMG_Load((work.Path() + "/gpu/" + shot).c_str()),
+                                  IMG_Load((work.Path() + "/software/" + shot).c_str())};
+        ASSERT_TRUE(loaded[0] && loaded[1]) << IMG_GetError();
+        SDL_Surface* a = SDL_ConvertSurfaceFormat(loaded[0], SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Surface* b = SDL_ConvertSurfaceFormat(loaded[1], SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded[0]);
+        SDL_FreeSurface(loaded[1]);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        int worst = 0, off = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                const Uint32 p = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
+                const Uint32 q = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
+                int most = 0;
+                for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+                worst = std::max(worst, most);
+                if (most > 4) ++off;
+            }
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+        EXPECT_EQ(off, 0) << "pixels more than 4 apart in a channel; the worst " << worst;
+    }
 }
 
 // The game states its keys' ranges, so a damaged sole save with a flipped

@@ -75,15 +75,16 @@ TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
 }
 
 // A player's copy carries no symbol table or debug information: those stay
-// in the build folder's program.
+// in the build folder's program. Every build type links a symbol table, so
+// finding it there shows the install stripped it; debug information is only
+// there in a build that asked for it.
 TEST_F(InstallTest, TheProgramIsInstalledStripped)
 {
     const std::string installed = ReadAll(In("bin/escape"));
     const std::string built = ReadAll(ESCAPE_BINARY);
-    for (const char* section : {".symtab", ".debug_info"}) {
-        EXPECT_NE(built.find(section), std::string::npos) << "the build's program has " << section;
+    EXPECT_NE(built.find(".symtab"), std::string::npos) << "the build's program has no symbol table";
+    for (const char* section : {".symtab", ".debug_info"})
         EXPECT_EQ(installed.find(section), std::string::npos) << "the installed program has " << section;
-    }
 }
 
 // The installed program reads the data installed with it, not the source

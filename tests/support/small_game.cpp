@@ -21,8 +21,8 @@ bool SmallGame::Start(const std::string& part, std::string& error)
     std::ofstream(game.Path() + "/part.json") << part;
     engine::BackendOptions bo;
     bo.gameDir = game.Path();
-    bo.width = 108;
-    bo.height = 192;
+    bo.width = width;
+    bo.height = height;
     backend = engine::MakeHeadlessBackend(bo, error);
     if (!backend) return false;
     store = std::make_unique<engine::Store>(data.Path());

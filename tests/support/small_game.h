@@ -1,6 +1,6 @@
 #pragma once
 // A game of one scene part in a folder of its own, run headless on a 108 x 192
-// screen with the game's font: for engine tests that need a scene and a frame
+// screen (or one of `width` x `height`) with the game's font: for engine tests that need a scene and a frame
 // loop, but not this game's scene.
 #include <memory>
 #include <string>
@@ -21,6 +21,7 @@ public:
     bool Start(const std::string& part, std::string& error);
 
     TempDir game, data;  // more files may go into `game` before Start
+    int width = 108, height = 192;
     engine::Registry registry;
     std::unique_ptr<engine::Backend> backend;
     std::unique_ptr<engine::Store> store;

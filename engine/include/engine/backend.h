@@ -17,6 +17,7 @@
 namespace engine {
 
 class Scene;
+class Object;
 class AudioDevice;
 class GameFiles;
 
@@ -39,6 +40,14 @@ struct PlayRecord {
     std::string clip;
     float volume;
     bool loop;
+};
+
+// What drawing has cost so far (for the bench): pictures rasterised from
+// their files, pictures read back from the picture cache on disk, and the
+// bytes of the textures kept now.
+struct DrawCounts {
+    uint64_t rasterised = 0, cacheReads = 0;
+    size_t textureBytes = 0;
 };
 
 // What a phone's system tells the app about its life, as it happens: the
@@ -80,6 +89,10 @@ public:
     // cannot save), where a player started from a launcher looks: a message
     // box over the window. Waits until it is read. Nothing without a screen.
     virtual void TellPlayer(const std::string& text) { (void)text; }
+    virtual DrawCounts Counts() const { return {}; }
+    // Makes the pictures of `view` (in `scene`) ready as if it were shown,
+    // without drawing.
+    virtual void Prepare(const Scene& scene, const Object& view) { (void)scene, (void)view; }
 };
 
 struct BackendOptions {
@@ -91,8 +104,8 @@ struct BackendOptions {
     int width = 540;
     int height = 960;
     std::string title = "escape";
-    // Textures kept, in bytes: this much at least, three screens' worth on
-    // a larger screen.
+    // Textures kept, in bytes: this much at least, five and a half screens'
+    // worth on a larger screen (a ring's walls and a close-up).
     size_t textureBudgetBytes = 8u << 20;
     // Rasterised pictures kept between runs (the user's cache folder, never
     // the save folder); empty: none.
@@ -107,11 +120,13 @@ struct BackendOptions {
     // Where earlier versions kept them, inside the save folder: the files they
     // left there are removed at start.
     std::string oldCacheDir;
-    // The windowed backend draws in software unless asked for the GPU: a 2D
-    // scene at 20 frames per second that redraws only on change gains
-    // nothing from a GPU context, which costs tens of megabytes and a tenth
-    // of a second at start-up.
-    bool gpu = false;
+    // How the windowed backend draws: with SDL's accelerated renderer where
+    // real graphics hardware backs it, in software otherwise (Auto), or as
+    // forced. A GL that rasterises on the processor (llvmpipe and its kind)
+    // counts as none: it costs tens of megabytes and a tenth of a second at
+    // start-up to draw what the software renderer draws as fast.
+    enum class Drawing { Auto, Gpu, Software };
+    Drawing drawing = Drawing::Auto;
     // The window. Without a size of its own it opens where the player left it
     // (placeFile, beside the saves), or fitted to the display the first time;
     // placeFile empty: nothing is remembered.

@@ -62,6 +62,10 @@ public:
     virtual void CaptureScreen(const std::string& path) = 0;
     // The platform's adverts (engine/ads.h).
     virtual Ads& Advertising() = 0;
+    // Makes the pictures of `view` ready, as it would be drawn if shown,
+    // while the screen is still: for a view the player is likely to go to
+    // next (the walls beside the one in view), which then shows at once.
+    virtual void Prepare(const Object& view) { (void)view; }
 };
 
 class Controller {

@@ -96,6 +96,7 @@ public:
     bool KeyPressed(Key key) const override;
     void CaptureScreen(const std::string& path) override;
     Ads& Advertising() override;
+    void Prepare(const Object& view) override;
 
 private:
     void PressBack();

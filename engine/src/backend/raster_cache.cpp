@@ -25,6 +25,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <lz4.h>
+#include <lz4hc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,8 +127,11 @@ std::vector<uint8_t> EncodeCacheEntry(std::string_view key, const PictureGeometr
     for (int i = 0; i < 6; ++i) Set32(p + 12 + 4 * i, uint32_t(fields[i]));
     std::memcpy(p + kHeaderBytes, key.data(), key.size());
     const size_t at = kHeaderBytes + key.size();
-    const int packed = LZ4_compress_default(reinterpret_cast<const char*>(pixels.data()),
-                                            reinterpret_cast<char*>(p + at), int(pixels.size()), bound);
+    // The strong packer's lowest level: entries a quarter smaller than the
+    // fast one's for about 10 ms more on a full screen at 1080 x 1920, paid
+    // once when the picture is first drawn; it reads back as fast.
+    const int packed = LZ4_compress_HC(reinterpret_cast<const char*>(pixels.data()), reinterpret_cast<char*>(p + at),
+                                       int(pixels.size()), bound, 3);
     if (packed <= 0) return {};
     Set32(p + 36, uint32_t(packed));
     const size_t summed = at + size_t(packed);

@@ -33,7 +33,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "backend/picture_read.h"
@@ -83,6 +85,43 @@ constexpr struct {
 } kSmallestWindow{216, 384};
 #endif
 
+// Whether the machine may have graphics hardware to draw with. On Linux a
+// GPU shows itself as a render node; without one, any GL is a software one,
+// and asking for it would only load it. Elsewhere (a phone, another desktop
+// system) the accelerated renderer is the hardware's.
+bool MayHaveGraphicsHardware()
+{
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// Whether the renderer draws on the processor: SDL's software renderer, or a
+// GL implemented in software (llvmpipe, softpipe, swrast), which `why` names.
+bool DrawsInSoftware(SDL_Renderer* r, std::string& why)
+{
+    why.clear();
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    if (!text) return false;
+    why = reinterpret_cast<const char*>(text);
+    std::string lower = why;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software"})
+        if (lower.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
@@ -103,6 +142,7 @@ public:
     {
         return double(SDL_GetPerformanceCounter() - start_) / double(SDL_GetPerformanceFrequency());
     }
+    DrawCounts Counts() const override { return drawer_.Counts(); }
 
 protected:
     PlatformFiles files_;  // before the drawer, which reads through it
@@ -130,13 +170,17 @@ public:
         }
         return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
-    void PollInput(InputFrame&) override {}
+    void PollInput(InputFrame&) override { drawer_.StoreFirstFrame(); }
     int PixelWidth() const override { return surface_->w; }
     int PixelHeight() const override { return surface_->h; }
     void Draw(const Scene& scene) override
     {
-        drawer_.Draw(renderer_, scene, surface_->w, surface_->h);
+        drawer_.Draw(renderer_, scene, surface_->w, surface_->h, surface_);
         SDL_RenderPresent(renderer_);
+    }
+    void Prepare(const Scene&, const Object& view) override
+    {
+        drawer_.Prepare(renderer_, view, surface_->w, surface_->h);
     }
     bool SavePng(const std::string& path, std::string& error) override
     {
@@ -175,7 +219,9 @@ public:
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
         // The scene is a 9:16 portrait; a phone must not turn it on its side.
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
-        if (!o.gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        const bool tryGpu = o.drawing == BackendOptions::Drawing::Gpu ||
+                            (o.drawing == BackendOptions::Drawing::Auto && MayHaveGraphicsHardware());
+        if (!tryGpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (!o.appId.empty()) {
             SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
             SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
@@ -221,20 +267,34 @@ public:
 #endif
         if (!fullscreen_ && place.rect.x != int(SDL_WINDOWPOS_CENTERED)) Ask(place.rect);
         if (!o.iconFile.empty()) SetIcon(o.iconFile);
-        renderer_ = SDL_CreateRenderer(window_, -1, o.gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
+        std::string why;
+        if (tryGpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer_ && o.drawing == BackendOptions::Drawing::Auto && DrawsInSoftware(renderer_, why)) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) {
             error = std::string("cannot draw into the window: ") + SDL_GetError();
             return false;
         }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        log::Info(std::string("drawing with SDL's ") + (info.name ? info.name : "unnamed") + " renderer" +
+                  (DrawsInSoftware(renderer_, why) && !why.empty() ? " (" + why + ")" : "") +
+                  (!tryGpu && o.drawing == BackendOptions::Drawing::Auto ? ", no graphics hardware found" : ""));
         SDL_AddEventWatch(&WindowedBackend::Watch, this);
         return drawer_.LoadFont(fontFiles_, o.fontFile, error);
     }
     void OnLifecycle(std::function<void(Lifecycle)> handler) override { lifecycle_ = std::move(handler); }
     void PollInput(InputFrame& in) override
     {
-        // Sound starts once the first picture is on screen.
+        // Sound starts once the first picture is on screen; the pictures it
+        // made are stored then too.
         if (last_) audio_.Begin();
+        drawer_.StoreFirstFrame();
         SDL_Event e;
         auto next = [&] {
             if (!held_) return SDL_PollEvent(&e) == 1;
@@ -330,8 +390,12 @@ public:
     void Draw(const Scene& scene) override
     {
         last_ = &scene;
-        drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight());
+        drawer_.Draw(renderer_, scene, PixelWidth(), PixelHeight(), SoftwareTarget());
         SDL_RenderPresent(renderer_);
+    }
+    void Prepare(const Scene&, const Object& view) override
+    {
+        drawer_.Prepare(renderer_, view, PixelWidth(), PixelHeight());
     }
     bool SavePng(const std::string& path, std::string& error) override
     {
@@ -341,7 +405,7 @@ public:
             return false;
         }
         int w = PixelWidth(), h = PixelHeight();
-        drawer_.Draw(renderer_, *last_, w, h);
+        drawer_.Draw(renderer_, *last_, w, h, SoftwareTarget());
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
         if (!ok) error = "cannot write " + path + ": " + SDL_GetError();
@@ -515,6 +579,14 @@ private:
         if (placeFile_.empty()) return;
         NoteWindowed();
         SavePlace(placeFile_, {windowed_, fullscreen_}, fs_);
+    }
+    // SDL's software renderer draws into the window's surface, which the
+    // drawer may then write too.
+    SDL_Surface* SoftwareTarget()
+    {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+        return SDL_GetWindowSurface(window_);
     }
     Vec2 WindowToPixels(int x, int y) const
     {

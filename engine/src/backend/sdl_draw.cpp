@@ -48,7 +48,10 @@ SDL_Surface* RasteriseRows(const std::string& text, int w, int rows)
 // The whole picture at w x h from its bands, or nothing when it cannot be
 // cut (a root the cut does not know, a size off the picture's shape, a band
 // that failed): the caller then rasterises it whole and reports what fails.
-SDL_Surface* RasteriseInBands(const std::string& data, int w, int h)
+// With `onto` (w x h), each band is blended over its rows of it instead, and
+// `onto` comes back: an upper layer then never takes a picture's memory of
+// its own.
+SDL_Surface* RasteriseInBands(const std::string& data, int w, int h, SDL_Surface* onto = nullptr)
 {
     const int bands = std::min(kBands, h / kMinBandRows);
     if (bands < 2) return nullptr;
@@ -96,6 +99,16 @@ SDL_Surface* RasteriseInBands(const std::string& data, int w, int h)
         const SDL_Surface* p = parts[size_t(k)];
         ok = p && p->w >= w && p->h >= rowOf(k + 1) - rowOf(k) && p->format->BytesPerPixel == 4 &&
              p->format->format == parts[0]->format->format;
+    }
+    if (ok && onto) {
+        for (int k = 0; k < bands && ok; ++k) {
+            SDL_Surface* p = parts[size_t(k)];
+            SDL_Rect from{0, 0, w, rowOf(k + 1) - rowOf(k)}, to{0, rowOf(k), w, from.h};
+            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
+            ok = SDL_BlitSurface(p, &from, onto, &to) == 0;
+        }
+        for (SDL_Surface* p : parts) SDL_FreeSurface(p);
+        return ok ? onto : nullptr;
     }
     if (ok) out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, parts[0]->format->format);
     if (out) {
@@ -170,6 +183,34 @@ bool EveryPixelOpaque(const Uint32* argb, size_t count)
     return true;
 }
 
+// A full-bleed picture made for a box whose shape is a fraction of a pixel
+// off its own (1000 x 1778 for a 1080 x 1920 wall: 1777.8 rows) has its last
+// row or column only partly covered, and would be blended where it could be
+// copied, with everything under it drawn first. When all else is opaque,
+// that row and column are made opaque too: the fraction of a pixel they
+// leave see-through shows nothing a player could tell.
+void SealLastEdges(SDL_Surface* s)
+{
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 2 || s->h < 2) return;
+    auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)); };
+    bool partial = false;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* p = row(y);
+        const int inner = y + 1 < s->h ? s->w - 1 : 0;
+        for (int x = 0; x < inner; ++x)
+            if ((p[x] >> 24) != 0xFF) return;
+        for (int x = inner; x < s->w; ++x) {
+            if ((p[x] >> 24) == 0) return;  // a gap, not an edge
+            partial = partial || (p[x] >> 24) != 0xFF;
+        }
+    }
+    if (!partial) return;
+    for (int y = 0; y < s->h; ++y) {
+        Uint32* p = row(y);
+        for (int x = y + 1 < s->h ? s->w - 1 : 0; x < s->w; ++x) p[x] |= 0xFF000000u;
+    }
+}
+
 SDL_Surface* CopyPart(SDL_Surface* s, const SDL_Rect& part)
 {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -198,6 +239,20 @@ SdlDrawer::~SdlDrawer()
     // The textures went with their renderer (ReleaseTextures); the fonts are
     // the drawer's own.
     for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+    for (Unstored& u : unstored_) SDL_FreeSurface(u.pixels);
+}
+
+void SdlDrawer::StoreFirstFrame()
+{
+    if (firstPresented_ || !renderer_) return;
+    for (Unstored& u : unstored_) {
+        ToDiskCache(u.key, u.pixels, u.fullW, u.fullH, u.part);
+        SDL_FreeSurface(u.pixels);
+    }
+    unstored_.clear();
+    firstPresented_ = true;
+    // What the first frame drew is the title's, kept by every trim.
+    disk_.FirstFrameDrawn();
 }
 
 void SdlDrawer::ReleaseTextures()
@@ -273,25 +328,38 @@ SdlDrawer::Entry* SdlDrawer::Lookup(const std::string& key)
     return &it->second;
 }
 
-SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part)
+// Tied to the screen: five and a half screens hold the walls of the ring
+// the player is in (five at most, each with the pieces drawn over it) or a
+// ring of four and a close-up open over one of its walls, with the
+// interface, so that turning between walls already seen reads nothing back
+// from the disk. Building a picture takes room for twice its size out of
+// the same budget (see Picture), so what a picture costs while it is made
+// is never on top of a full budget: the budget bounds the drawer's memory.
+// More than this does not fit the memory a phone gives a game at 1080 x 1920
+// (`make bench`, peak memory).
+size_t SdlDrawer::Budget() const { return std::max(budget_, kScreensKept * screenBytes_ / 2); }
+
+// Evicts the least recently used pictures until `more` bytes fit in the
+// budget, but never the last `keep` of them (the one just made).
+void SdlDrawer::MakeRoom(size_t more, size_t keep)
 {
-    size_t bytes = size_t(part.w) * size_t(part.h) * 4;
-    order_.push_front(key);
-    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
-    bytes_ += bytes;
-    // Tied to the screen: three screens' worth holds the wall in view, the
-    // one just left and the interface over them. Only what the topmost
-    // full-screen picture leaves in view is drawn, and a wall evicted comes
-    // back from the raster cache in milliseconds, without rasterising.
-    size_t budget = std::max(budget_, 3 * screenBytes_);
-    // Evict least recently used pictures, but never the one just made.
-    while (bytes_ > budget && order_.size() > 1) {
+    const size_t budget = Budget();
+    while (bytes_ + more > budget && order_.size() > keep) {
         auto victim = cache_.find(order_.back());
         bytes_ -= victim->second.bytes;
         SDL_DestroyTexture(victim->second.texture);
         cache_.erase(victim);
         order_.pop_back();
     }
+}
+
+SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part)
+{
+    size_t bytes = size_t(part.w) * size_t(part.h) * 4;
+    order_.push_front(key);
+    Entry& kept = cache_[key] = Entry{t, w, h, part, false, bytes, order_.begin()};
+    bytes_ += bytes;
+    MakeRoom(0, 1);
     return &kept;
 }
 
@@ -302,8 +370,9 @@ SdlDrawer::Entry* SdlDrawer::Keep(const std::string& key, SDL_Texture* t, int w,
 std::string SdlDrawer::Rasteriser()
 {
     // 2: upper layers blended from the rasteriser's pixel order; 3: tall
-    // pictures rasterised in bands
-    constexpr int kComposeRevision = 3;
+    // pictures rasterised in bands; 4: a last row or column only partly
+    // covered made opaque (SealLastEdges)
+    constexpr int kComposeRevision = 4;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
@@ -316,6 +385,7 @@ SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, i
 {
     std::optional<DecodedEntry> cached = disk_.Load(key);
     if (!cached) return nullptr;
+    ++cacheReads_;
     const PictureGeometry& g = cached->geometry;
     *opaque = g.x == 0 && g.y == 0 && g.w == g.fullW && g.h == g.fullH &&
               EveryPixelOpaque(reinterpret_cast<const Uint32*>(cached->pixels.get()), size_t(g.w) * size_t(g.h));
@@ -337,7 +407,7 @@ void SdlDrawer::ToDiskCache(const std::string& key, SDL_Surface* s, int fullW, i
                 {static_cast<const uint8_t*>(s->pixels), size_t(s->pitch) * size_t(s->h)});
 }
 
-SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h)
+SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& data, int w, int h, SDL_Surface* onto)
 {
     SDL_Surface* s = nullptr;
     if (EndsWith(path, ".svg")) {
@@ -346,6 +416,7 @@ SDL_Surface* SdlDrawer::Rasterise(const std::string& path, const std::string& da
             Problem("picture " + files_.Where() + "/" + path + " refused: " + bad);
             return nullptr;
         }
+        if (onto && onto->w == w && onto->h == h && RasteriseInBands(data, w, h, onto)) return onto;
         s = RasteriseSvg(data, w, h);
     } else {
         // The header's size is read before anything is decoded.
@@ -378,6 +449,9 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         if (!ReadPicture(files_, sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
     }
+    // Made or read back, a picture is whole in memory once besides its
+    // texture: room for both is made first.
+    MakeRoom(2 * size_t(w) * size_t(h) * 4, 0);
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
@@ -385,13 +459,14 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     SDL_Texture* t = diskKey.empty() ? nullptr : FromDiskCache(r, diskKey, &fullW, &fullH, &part, &opaque);
     SDL_Surface* kept = nullptr;
     if (!t) {
+        ++rasterised_;
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
-            SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h);
-            if (!s) continue;
+            SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h, base);
+            if (!s || s == base) continue;
             if (!base) {
                 base = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (base != s) SDL_FreeSurface(s);
@@ -404,6 +479,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             SDL_FreeSurface(s);
         }
         if (!base) return nullptr;
+        SealLastEdges(base);
         fullW = base->w;
         fullH = base->h;
         part = OpaquePart(base);
@@ -417,11 +493,19 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         }
         // A picture drawn with a problem is not kept: the next start meets
         // the problem again and says so.
-        if (!diskKey.empty() && problemCount_ == problemsBefore) ToDiskCache(diskKey, kept, fullW, fullH, part);
+        // The start's first frame stores its pictures once it is on screen
+        // (StoreFirstFrame): packing them is no part of what the player
+        // waits for.
+        const bool store = !diskKey.empty() && problemCount_ == problemsBefore;
+        if (store && !firstPresented_) {
+            unstored_.push_back({diskKey, kept, fullW, fullH, part});
+        } else if (store) {
+            ToDiskCache(diskKey, kept, fullW, fullH, part);
+        }
         opaque = part.w == fullW && part.h == fullH && kept->pitch == kept->w * 4 &&
                  EveryPixelOpaque(static_cast<const Uint32*>(kept->pixels), size_t(kept->w) * size_t(kept->h));
         t = SDL_CreateTextureFromSurface(r, kept);
-        SDL_FreeSurface(kept);
+        if (!store || firstPresented_) SDL_FreeSurface(kept);
     }
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -436,7 +520,14 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     int align = t.align == Align::Start ? TTF_WRAPPED_ALIGN_LEFT
                 : t.align == Align::End ? TTF_WRAPPED_ALIGN_RIGHT
                                         : TTF_WRAPPED_ALIGN_CENTER;
-    std::string key = "T" + std::to_string(px) + "/" + std::to_string(wrapPx) + "/" + std::to_string(align) + ":" + t.Get();
+    // Drawn in its colour rather than white tinted at every copy: a tinted
+    // copy takes SDL's slowest path, which cost a title frame more than
+    // everything else on it. Its alpha is still applied at the copy.
+    const SDL_Color ink{Channel(t.color->r), Channel(t.color->g), Channel(t.color->b), 255};
+    char inkName[8];
+    std::snprintf(inkName, sizeof inkName, "%02X%02X%02X", ink.r, ink.g, ink.b);
+    std::string key = "T" + std::to_string(px) + "/" + std::to_string(wrapPx) + "/" + std::to_string(align) + "/" +
+                      inkName + ":" + t.Get();
     if (Entry* e = Lookup(key)) {
         *tw = e->w;
         *th = e->h;
@@ -449,7 +540,7 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     if (std::string missing; !HasGlyphs(t.Get(), &missing))
         Problem("text '" + t.Get() + "' has characters the font " + fontName_ + " lacks: " + missing);
     TTF_SetFontWrappedAlign(f, align);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), SDL_Color{255, 255, 255, 255}, Uint32(wrapPx));
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, t.Get().c_str(), ink, Uint32(wrapPx));
     if (!s) {
         Problem("text '" + log::Excerpt(t.Get()) + "' cannot be drawn: " + TTF_GetError());
         return nullptr;
@@ -464,18 +555,78 @@ SDL_Texture* SdlDrawer::Label(SDL_Renderer* r, const Text& t, int px, int wrapPx
     return tex;
 }
 
+namespace {
+
+// The formats BlendFill writes: four bytes, eight bits a channel, red at
+// the top of the three (the software targets' ARGB8888 and XRGB8888).
+bool BlendsDirectly(const SDL_Surface* s)
+{
+    const SDL_PixelFormat* f = s->format;
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+}
+
+// A see-through fill over part of a software target, as SDL's own blended
+// fill computes it (each channel d * (255 - a) / 255 + c * a / 255, alpha
+// too), four pixels at a time in vector registers: SDL's goes pixel by pixel,
+// and a fade's full-screen veil took three quarters of its frame. t / 255
+// is (t + 1 + (t >> 8)) >> 8 for every t up to 255 * 255, in 16 bits.
+void BlendFill(SDL_Surface* s, const SDL_Rect& at, SDL_Color c)
+{
+    const uint16_t a = c.a, keep = uint16_t(255 - a);
+    // The channels in memory order of a pixel whose red is at bits 16-23.
+    const uint16_t add[4] = {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a};
+    auto blend = [&](uint16_t d, int channel) {
+        const uint16_t t = uint16_t(d * keep);
+        return uint8_t(((t + 1 + (t >> 8)) >> 8) + add[channel]);
+    };
+    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+    for (int y = at.y; y < at.y + at.h; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(at.x) * 4;
+        int x = 0;
+#if defined(__GNUC__)
+        using Bytes = uint8_t __attribute__((vector_size(16)));
+        using Words = uint16_t __attribute__((vector_size(32)));
+        const Words keeps = Words{} + keep;
+        const Words adds = {add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3],
+                            add[0], add[1], add[2], add[3], add[0], add[1], add[2], add[3]};
+        const int w = at.w;
+        for (; x + 4 <= w; x += 4) {
+            Bytes in;
+            std::memcpy(&in, row + x * 4, sizeof in);
+            const Words t = __builtin_convertvector(in, Words) * keeps;
+            const Words out = ((t + 1 + (t >> 8)) >> 8) + adds;
+            const Bytes packed = __builtin_convertvector(out, Bytes);
+            std::memcpy(row + x * 4, &packed, sizeof packed);
+        }
+#endif
+        for (; x < at.w; ++x)
+            for (int k = 0; k < 4; ++k) row[x * 4 + k] = blend(row[x * 4 + k], k);
+    }
+    if (locked) SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
 void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c)
 {
     SDL_Color col{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
     if (col.a == 0) return;
-    if (m.b == 0 && m.c == 0) {  // not rotated: the plain fill is far cheaper
-        Vec2 a = v.ToPixels(m.Apply({x0, y0})), b = v.ToPixels(m.Apply({x1, y1}));
-        SDL_FRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-        // SDL fills at least one pixel: a fill scaled to nothing would leave a speck.
-        if (rect.w <= 0 || rect.h <= 0) return;
+    const Affine at = m * Affine{1, 0, 0, 1, (x0 + x1) / 2, (y0 + y1) / 2};
+    if (std::optional<PixelBox> box = SnappedBox(at, {std::fabs(x1 - x0), std::fabs(y1 - y0)}, v)) {
+        // Not turned: the plain fill is far cheaper, on the pixels a picture
+        // in the same box would take.
+        if (box->w <= 0 || box->h <= 0) return;
+        SDL_Rect rect{box->x, box->y, box->w, box->h};
+        if (col.a != 255 && target_) {
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&rect, &clip_, &in)) return;
+            SDL_RenderFlush(r);  // what is queued lies under the fill
+            BlendFill(target_, in, col);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-        SDL_RenderFillRectF(r, &rect);
+        SDL_RenderFillRect(r, &rect);
         return;
     }
     Vec2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
@@ -489,50 +640,113 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
     SDL_RenderGeometry(r, nullptr, vert, 4, idx, 6);
 }
 
-// An opaque texture is copied without blending when nothing makes it see-
-// through: full alpha, and no rotation, whose corners would come out filled.
-static void Blit(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c,
-                 bool opaque = false)
+namespace {
+
+void SetTint(SDL_Texture* t, Color c, bool copy)
+{
+    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t, Channel(c.a));
+}
+
+// A turned texture: w x h local units centred on m's origin, at fractional
+// pixels (a turned picture cannot be copied one to one anyway). Its corners
+// show what lies under it, so it is always blended.
+void BlitTurned(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const View& v, float w, float h, Color c)
 {
     Vec2 centre = v.ToPixels(m.Apply({0, 0}));
     Vec2 scale = m.Scale();
     float pw = w * std::fabs(scale.x) * v.scale, ph = h * std::fabs(scale.y) * v.scale;
     SDL_FRect dst{centre.x - pw / 2, centre.y - ph / 2, pw, ph};
     int flip = (scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    Uint8 alpha = Channel(c.a);
-    bool copy = opaque && alpha == 255 && m.b == 0 && m.c == 0;
-    SDL_SetTextureBlendMode(t, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t, alpha);
+    SetTint(t, c, false);
     SDL_RenderCopyExF(r, t, nullptr, &dst, m.RotationDegrees(), nullptr, SDL_RendererFlip(flip));
 }
 
-// Draws a picture fitted into w x h local units (keeping its proportions,
-// centred), of which the texture holds only the opaque part.
+// An unturned texture at whole pixels. A mirrored one is flipped; any other
+// goes through the plain copy, which the software renderer does without
+// scaling when dst has the texture's size. An opaque texture is copied
+// without blending unless faded.
+void BlitAt(SDL_Renderer* r, SDL_Texture* t, const Affine& m, const SDL_Rect& dst, Color c, bool opaque)
+{
+    SetTint(t, c, opaque && Channel(c.a) == 255);
+    const int flip = (m.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (m.d < 0 ? SDL_FLIP_VERTICAL : 0);
+    if (flip)
+        SDL_RenderCopyEx(r, t, nullptr, &dst, 0, nullptr, SDL_RendererFlip(flip));
+    else
+        SDL_RenderCopy(r, t, nullptr, &dst);
+}
+
+}  // namespace
+
+// The whole picture's place on screen in box: at its own size, centred, when
+// it was made for the box (an SVG; the rasteriser's rounding may leave it a
+// pixel larger or smaller than the box), otherwise scaled to fit (a PNG at
+// its own size).
+SDL_Rect SdlDrawer::PictureRect(const Entry& e, const PixelBox& box)
+{
+    if (e.w <= box.w + 1 && e.h <= box.h + 1) return {box.x + (box.w - e.w) / 2, box.y + (box.h - e.h) / 2, e.w, e.h};
+    const double fit = std::min(double(box.w) / e.w, double(box.h) / e.h);
+    const int w = int(std::lround(e.w * fit)), h = int(std::lround(e.h * fit));
+    return {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+}
+
+// Draws the part the texture holds of a picture placed at `whole`; mirrored,
+// the part lies on the other side of the whole.
+void SdlDrawer::DrawPictureAt(SDL_Renderer* r, const Entry& e, const Affine& m, const SDL_Rect& whole, Color c)
+{
+    SDL_Rect part = e.part;
+    if (m.a < 0) part.x = e.w - part.x - part.w;
+    if (m.d < 0) part.y = e.h - part.y - part.h;
+    SDL_Rect dst;
+    if (whole.w == e.w && whole.h == e.h) {
+        dst = {whole.x + part.x, whole.y + part.y, part.w, part.h};
+    } else {
+        const double sx = double(whole.w) / e.w, sy = double(whole.h) / e.h;
+        const int x0 = int(std::lround(part.x * sx)), y0 = int(std::lround(part.y * sy));
+        dst = {whole.x + x0, whole.y + y0, int(std::lround((part.x + part.w) * sx)) - x0,
+               int(std::lround((part.y + part.h) * sy)) - y0};
+    }
+    BlitAt(r, e.texture, m, dst, c, e.opaque);
+}
+
+// Draws a turned picture fitted into w x h local units (keeping its
+// proportions, centred), of which the texture holds only the opaque part.
 void SdlDrawer::DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c)
 {
     float ux = w / e.w, uy = h / e.h;  // local units per picture pixel
     float cx = -w / 2 + (e.part.x + e.part.w / 2.0f) * ux;
     float cy = -h / 2 + (e.part.y + e.part.h / 2.0f) * uy;
-    Blit(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c, e.opaque);
+    BlitTurned(r, e.texture, m * Affine{1, 0, 0, 1, cx, cy}, v, e.part.w * ux, e.part.h * uy, c);
 }
 
-// The image's picture at the pixel size it is drawn at, and the size in
-// local units it is drawn with: it keeps its proportions, centred in the
-// object's rectangle.
-const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw,
-                                                 float* dh)
+// The image's picture at the pixel size it is drawn at, and where it goes:
+// unturned, made at the size of the object's box in whole pixels and placed
+// in it (`whole`); turned, at its pixel size rounded up, with the size in
+// local units it is drawn with (`dw` x `dh`). Either way it keeps its
+// proportions, centred in the object's rectangle.
+const SdlDrawer::Entry* SdlDrawer::FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at)
 {
     const Image* im = item.object->image();
+    if (im->GetSprite().IsNone() || im->GetColor().a <= 0) return nullptr;
+    if (std::optional<PixelBox> box = SnappedBox(item.m, item.object->Size(), view)) {
+        if (box->w < 1 || box->h < 1) return nullptr;
+        const Entry* e = Picture(r, *im->GetSprite().Data(), box->w, box->h);
+        if (!e) return nullptr;
+        at.snapped = true;
+        at.whole = PictureRect(*e, *box);
+        return e;
+    }
     Vec2 scale = item.m.Scale();
     float sx = std::fabs(scale.x) * view.scale, sy = std::fabs(scale.y) * view.scale;
     float pixW = item.object->Size().x * sx, pixH = item.object->Size().y * sy;
-    if (im->GetSprite().IsNone() || im->GetColor().a <= 0 || pixW < 1 || pixH < 1) return nullptr;
+    if (pixW < 1 || pixH < 1) return nullptr;
     const Entry* e = Picture(r, *im->GetSprite().Data(), int(std::ceil(pixW)), int(std::ceil(pixH)));
     if (!e) return nullptr;
     float fit = std::min(pixW / e->w, pixH / e->h);
-    *dw = e->w * fit / sx;
-    *dh = e->h * fit / sy;
+    at.snapped = false;
+    at.dw = e->w * fit / sx;
+    at.dh = e->h * fit / sy;
     return e;
 }
 
@@ -548,21 +762,19 @@ void SdlDrawer::Collect(const Object& o, std::vector<Item>& out) const
 bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen)
 {
     const Image* im = item.object->image();
-    if (!im || im->GetColor().a < 1 || item.m.b != 0 || item.m.c != 0) return false;
-    float w = item.object->Size().x, h = item.object->Size().y;
+    if (!im || im->GetColor().a < 1) return false;
     bool fill = im->GetSprite().IsNone();
     if (fill && !im->fillWhenEmpty) return false;
-    auto covers = [&](float dw, float dh) {
-        Vec2 a = view.ToPixels(item.m.Apply({-dw / 2, -dh / 2})), b = view.ToPixels(item.m.Apply({dw / 2, dh / 2}));
-        const float slack = 0.01f;  // rounding in the transforms, far below a pixel
-        return std::min(a.x, b.x) <= screen.x + slack && std::min(a.y, b.y) <= screen.y + slack &&
-               std::max(a.x, b.x) >= screen.x + screen.w - slack && std::max(a.y, b.y) >= screen.y + screen.h - slack;
+    const std::optional<PixelBox> box = SnappedBox(item.m, item.object->Size(), view);
+    if (!box) return false;  // turned: its corners show what is under it
+    auto covers = [&](const SDL_Rect& p) {
+        return p.x <= screen.x && p.y <= screen.y && p.x + p.w >= screen.x + screen.w && p.y + p.h >= screen.y + screen.h;
     };
-    if (fill) return covers(w, h);
-    if (!covers(w, h)) return false;  // before rasterising anything
-    float dw = 0, dh = 0;
-    const Entry* e = FittedPicture(r, item, view, &dw, &dh);
-    return e && e->opaque && covers(dw, dh);
+    if (!covers({box->x, box->y, box->w, box->h})) return false;  // before rasterising anything
+    if (fill) return true;
+    Placed at;
+    const Entry* e = FittedPicture(r, item, view, at);
+    return e && e->opaque && covers(at.whole);
 }
 
 void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
@@ -574,11 +786,14 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
     float pixW = w * std::fabs(scale.x) * view.scale, pixH = h * std::fabs(scale.y) * view.scale;
 
     if (const Image* im = o.image()) {
-        float dw = 0, dh = 0;
+        Placed at;
         if (im->GetSprite().IsNone()) {
             if (im->fillWhenEmpty) Quad(r, m, view, -w / 2, -h / 2, w / 2, h / 2, im->GetColor());
-        } else if (const Entry* e = FittedPicture(r, item, view, &dw, &dh)) {
-            DrawPicture(r, *e, m, view, dw, dh, im->GetColor());
+        } else if (const Entry* e = FittedPicture(r, item, view, at)) {
+            if (at.snapped)
+                DrawPictureAt(r, *e, m, at.whole, im->GetColor());
+            else
+                DrawPicture(r, *e, m, view, at.dw, at.dh, im->GetColor());
         }
     }
     if (const Slider* s = o.slider()) {
@@ -588,8 +803,17 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
         Quad(r, m, view, -w / 2, -th / 2, -w / 2 + w * t, th / 2, s->fill);
         float kx = -w / 2 + w * t;
         Affine km = m * Affine{1, 0, 0, 1, kx, 0};
-        const Entry* knob = s->knob->IsNone() ? nullptr : Picture(r, *s->knob->Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
-        if (knob)
+        const std::optional<PixelBox> box = SnappedBox(km, {h, h}, view);
+        const Entry* knob = nullptr;
+        if (!s->knob->IsNone()) {
+            if (box && box->w >= 1 && box->h >= 1)
+                knob = Picture(r, *s->knob->Data(), box->w, box->h);
+            else if (!box)
+                knob = Picture(r, *s->knob->Data(), int(std::ceil(pixH)), int(std::ceil(pixH)));
+        }
+        if (knob && box)
+            DrawPictureAt(r, *knob, km, PictureRect(*knob, *box), {1, 1, 1, 1});
+        else if (knob)
             DrawPicture(r, *knob, km, view, h, h, {1, 1, 1, 1});
         else
             Quad(r, km, view, -h / 2, -h / 2, h / 2, h / 2, s->fill);
@@ -604,7 +828,16 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
                 float lw = tw / sx, lh = th / sy;
                 float cx = t->align == Align::Start ? -w / 2 + lw / 2 : t->align == Align::End ? w / 2 - lw / 2 : 0;
                 float cy = t->valign == Align::Start ? -h / 2 + lh / 2 : t->valign == Align::End ? h / 2 - lh / 2 : 0;
-                Blit(r, tex, m * Affine{1, 0, 0, 1, cx, cy}, view, lw, lh, t->color);
+                const Affine lm = m * Affine{1, 0, 0, 1, cx, cy};
+                if (m.b == 0 && m.c == 0) {
+                    // At its own pixel size, its corner on a whole pixel.
+                    Vec2 centre = view.ToPixels(lm.Apply({0, 0}));
+                    SDL_Rect dst{int(std::floor(centre.x - tw / 2.0f + 0.5f)), int(std::floor(centre.y - th / 2.0f + 0.5f)),
+                                 tw, th};
+                    BlitAt(r, tex, lm, dst, {1, 1, 1, t->color->a}, false);
+                } else {
+                    BlitTurned(r, tex, lm, view, lw, lh, {1, 1, 1, t->color->a});
+                }
             }
     }
     if (const Outline* ol = o.outline(); ol && ol->IsEnabled()) {
@@ -616,7 +849,27 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
     }
 }
 
-void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
+void SdlDrawer::Prepare(SDL_Renderer* r, const Object& view, int pw, int ph)
+{
+    if (!r || r != renderer_) return;
+    screenBytes_ = size_t(pw) * size_t(ph) * 4;
+    const View v = MakeView(pw, ph);
+    items_.clear();
+    // The view itself as if shown; what it holds as it is.
+    items_.push_back({&view, WorldTransform(view)});
+    for (const auto& c : view.Children()) Collect(*c, items_);
+    for (const Item& item : items_) {
+        Placed at;
+        if (item.object->image()) FittedPicture(r, item, v, at);
+    }
+    items_.clear();
+#ifdef __GLIBC__
+    if (picturesBuilt_) malloc_trim(0);
+#endif
+    picturesBuilt_ = false;
+}
+
+void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target)
 {
     if (renderer_ && renderer_ != r) ReleaseTextures();
     renderer_ = r;
@@ -626,20 +879,37 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph)
     auto channel = [](float c) { return Uint8(std::clamp(c, 0.0f, 1.0f) * 255 + 0.5f); };
     SDL_SetRenderDrawColor(r, channel(scene.letterbox.r), channel(scene.letterbox.g), channel(scene.letterbox.b), 255);
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_RenderClear(r);
-    SDL_Rect clip{int(std::floor(view.offsetX)), int(std::floor(view.offsetY)),
-                  int(std::ceil(kReferenceWidth * view.scale)), int(std::ceil(kReferenceHeight * view.scale))};
-    SDL_RenderSetClipRect(r, &clip);
+    // The reference screen's pixels, snapped as every box is: a full-screen
+    // picture covers exactly these.
+    const PixelBox screen = *SnappedBox(Affine{1, 0, 0, 1, kReferenceWidth / 2, kReferenceHeight / 2},
+                                        {kReferenceWidth, kReferenceHeight}, view);
+    const SDL_Rect clip{screen.x, screen.y, screen.w, screen.h};
     items_.clear();
     for (const auto& c : scene.Root().Children()) Collect(*c, items_);
     // Start at the topmost picture or fill that hides the whole screen (a
     // room's wall over the rooms under it, a close-up over its room).
     size_t first = items_.size();
     while (first > 0 && !CoversScreen(r, items_[first - 1], view, clip)) --first;
+    const bool covered = first > 0;
     if (first > 0) --first;
+    target_ = target && target->w == pw && target->h == ph && BlendsDirectly(target) ? target : nullptr;
+    if (covered && target_) {
+        // In software, clearing what the cover is about to hide costs as
+        // much as drawing it: only the letterbox bands are cleared.
+        const SDL_Rect bands[] = {{0, 0, pw, clip.y},
+                                  {0, clip.y + clip.h, pw, ph - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, pw - clip.x - clip.w, clip.h}};
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& b : bands)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(r, &b);
+    } else {
+        SDL_RenderClear(r);
+    }
+    clip_ = clip;
+    SDL_RenderSetClipRect(r, &clip);
     for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
     SDL_RenderSetClipRect(r, nullptr);
-    disk_.FirstFrameDrawn();
 #ifdef __GLIBC__
     // What building pictures left free in the heap goes back to the system.
     if (picturesBuilt_) malloc_trim(0);

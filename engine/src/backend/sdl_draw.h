@@ -15,6 +15,7 @@
 #include "backend/raster_cache.h"
 #include "core/layout.h"
 #include "core/scene.h"
+#include "engine/backend.h"
 #include "engine/game_files.h"
 
 namespace engine {
@@ -34,10 +35,22 @@ public:
     // this before it destroys that renderer, which frees them all.
     void ReleaseTextures();
     bool LoadFont(GameFiles& from, const std::string& relative, std::string& error);
-    void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph);
+    // target: what r draws into when it is SDL's software renderer, which
+    // the drawer then also writes directly (see-through fills); nullptr
+    // for any other renderer.
+    void Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Surface* target = nullptr);
+    // Makes the pictures of `view` and what it holds ready, as they would be
+    // drawn were it shown on a pw x ph screen, without drawing; for the
+    // renderer the last Draw used only.
+    void Prepare(SDL_Renderer* r, const Object& view, int pw, int ph);
+    // Called once the first frame drawn is on screen (the backend: at the
+    // next frame's input): it stores the pictures that frame made in the
+    // picture cache. Pictures made later are stored as they are made.
+    void StoreFirstFrame();
     std::vector<std::string> TakeProblems();
     bool HasGlyphs(const std::string& text, std::string* missing);
     size_t CacheBytes() const { return bytes_; }
+    DrawCounts Counts() const { return {rasterised_, cacheReads_, bytes_}; }
 
 private:
     struct Entry {
@@ -53,16 +66,29 @@ private:
         const Object* object;
         Affine m;
     };
+    // Where FittedPicture puts a picture: whole pixels when unturned.
+    struct Placed {
+        bool snapped = false;
+        SDL_Rect whole{};      // snapped: the whole picture on screen
+        float dw = 0, dh = 0;  // turned: its size in local units
+    };
     void Collect(const Object& o, std::vector<Item>& out) const;
     bool CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen);
     void DrawItem(SDL_Renderer* r, const Item& item, const View& view);
     const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
-    const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, float* dw, float* dh);
+    const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at);
+    static SDL_Rect PictureRect(const Entry& e, const PixelBox& box);
+    void DrawPictureAt(SDL_Renderer* r, const Entry& e, const Affine& m, const SDL_Rect& whole, Color c);
     void DrawPicture(SDL_Renderer* r, const Entry& e, const Affine& m, const View& v, float w, float h, Color c);
     SDL_Texture* Label(SDL_Renderer* r, const Text& t, int px, int wrapPx, int* tw, int* th);
-    SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h);
+    // The picture at w x h; with `onto`, blended over it where that spares
+    // memory, and then `onto` itself comes back.
+    SDL_Surface* Rasterise(const std::string& path, const std::string& data, int w, int h, SDL_Surface* onto = nullptr);
     TTF_Font* Font(int px);
     Entry* Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part);
+    size_t Budget() const;
+    void MakeRoom(size_t more, size_t keep);
+    static constexpr size_t kScreensKept = 11;  // half screens' worth (Budget)
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
@@ -82,12 +108,25 @@ private:
     std::vector<Item> items_;       // the frame's drawing order, kept to spare allocations
     bool picturesBuilt_ = false;    // during this Draw
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // during Draw: the software target, if written directly
+    SDL_Rect clip_{};                // during Draw: the reference screen's pixels
     std::string fontData_;
     std::string fontName_;  // where it was read, for messages
     std::map<int, TTF_Font*> fonts_;
     std::set<std::string> reported_;
     std::vector<std::string> problems_;
     uint64_t problemCount_ = 0;  // every Problem() call, repeats too
+    uint64_t rasterised_ = 0, cacheReads_ = 0;
+    // Pictures the first frame made, for the picture cache once it is on
+    // screen.
+    struct Unstored {
+        std::string key;
+        SDL_Surface* pixels;
+        int fullW, fullH;
+        SDL_Rect part;
+    };
+    std::vector<Unstored> unstored_;
+    bool firstPresented_ = false;
 };
 
 }  // namespace engine

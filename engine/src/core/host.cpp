@@ -13,9 +13,15 @@
 // leave a game that plays on. --lenient skips impossible taps everywhere.
 #include "engine/host.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
@@ -38,7 +44,39 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_processStart = Clock::now();
+
+// How long the process had run when this file's statics were set up: exec
+// and dynamic linking come first, and a player waits through them too. The
+// kernel keeps the start to the clock tick (/proc/self/stat); the CPU time
+// used so far, nearly all of it the linker's, places it within that tick.
+std::chrono::nanoseconds RunBeforeStatics()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    timespec cpu{}, boot{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) != 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return {};
+    const double used = double(cpu.tv_sec) + double(cpu.tv_nsec) / 1e9;
+    double ran = used;
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t name = stat.rfind(')');  // the program's name may hold spaces and brackets
+    std::istringstream fields(name == std::string::npos ? std::string() : stat.substr(name + 1));
+    std::string field;
+    unsigned long long ticks = 0;
+    for (int i = 0; i < 20 && fields >> field; ++i)
+        if (i == 19) ticks = std::strtoull(field.c_str(), nullptr, 10);  // starttime, the 22nd field
+    const long hz = sysconf(_SC_CLK_TCK);
+    if (ticks > 0 && hz > 0) {
+        const double sinceTick = double(boot.tv_sec) + double(boot.tv_nsec) / 1e9 - double(ticks) / double(hz);
+        if (sinceTick >= 0) ran = std::clamp(used, std::max(0.0, sinceTick - 1.0 / double(hz)), sinceTick);
+    }
+    return std::chrono::nanoseconds(int64_t(ran * 1e9));
+#else
+    return {};
+#endif
+}
+
+const Clock::time_point g_processStart =
+    Clock::now() - std::chrono::duration_cast<Clock::duration>(RunBeforeStatics());
 
 constexpr double kHeadlessStep = 1.0 / 20;
 constexpr double kLongestStep = 0.25;
@@ -48,7 +86,8 @@ struct Options {
     bool headless = false;
     std::string play, shots, dataDir, gameDir, cacheDir;
     bool gameDirGiven = false, cacheDirGiven = false;
-    bool dev = false, verbose = false, timing = false, gpu = false, lenient = false, fullscreen = false;
+    bool dev = false, verbose = false, timing = false, lenient = false, fullscreen = false;
+    BackendOptions::Drawing drawing = BackendOptions::Drawing::Auto;
     int width = 540, height = 960;
     bool sizeGiven = false;
     long frames = -1;
@@ -84,8 +123,10 @@ void Usage(const GameInfo& info, FILE* to)
                  "                     it again and replay the section the kill fell in\n"
                  "  --ads MODE         how the stand-in adverts answer: none, fill, nofill,\n"
                  "                     failshow, slow, latereward, doublereward (default: none)\n"
-                 "  --timing           print the time from start to the first drawn frame\n"
-                 "  --gpu              draw the window with the GPU instead of in software\n"
+                 "  --timing           print the time from the process's start to the first drawn frame\n"
+                 "  --gpu              draw the window with the GPU even where it rasterises in software\n"
+                 "  --software         draw the window in software even where there is a GPU (default:\n"
+                 "                     the GPU when it is graphics hardware)\n"
                  "  --dev              developer keys: Space clears progress and saves a screenshot;\n"
                  "                     debug log lines on the terminal\n"
                  "  --verbose          debug log lines on the terminal\n"
@@ -126,7 +167,9 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
         } else if (a == "--timing") {
             o.timing = true;
         } else if (a == "--gpu") {
-            o.gpu = true;
+            o.drawing = BackendOptions::Drawing::Gpu;
+        } else if (a == "--software") {
+            o.drawing = BackendOptions::Drawing::Software;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--play" || a == "--shots" || a == "--data-dir" || a == "--game-dir" || a == "--size" ||
@@ -611,7 +654,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.width = o.width;
     bo.height = o.height;
     bo.title = info.title;
-    bo.gpu = o.gpu;
+    bo.drawing = o.drawing;
     bo.cacheDir = o.cacheDir;
     bo.oldCacheDir = o.dataDir + "/raster-cache";
     bo.sizeGiven = o.sizeGiven;
@@ -624,7 +667,7 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     // its memory, bar the saves' folder, which goes to IndexedDB: a cache
     // there would be megabytes of it after one screen, and one in memory
     // would only hold the textures' pictures twice.
-    bo.gpu = true;
+    bo.drawing = BackendOptions::Drawing::Gpu;
     bo.cacheDir.clear();
     bo.oldCacheDir.clear();
     bo.placeFile.clear();

@@ -56,9 +56,28 @@ View MakeView(int pw, int ph)
     return v;
 }
 
-bool ContainsPoint(const Object& o, Vec2 reference)
+std::optional<PixelBox> SnappedBox(const Affine& m, Vec2 size, const View& v)
+{
+    if (m.b != 0 || m.c != 0) return std::nullopt;
+    Vec2 a = v.ToPixels(m.Apply({-size.x / 2, -size.y / 2})), b = v.ToPixels(m.Apply({size.x / 2, size.y / 2}));
+    auto edge = [](float p) { return int(std::floor(p + 0.5f)); };
+    const int x0 = edge(std::min(a.x, b.x)), x1 = edge(std::max(a.x, b.x));
+    const int y0 = edge(std::min(a.y, b.y)), y1 = edge(std::max(a.y, b.y));
+    return PixelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool ContainsPoint(const Object& o, Vec2 reference, const View* view)
 {
     Affine m = WorldTransform(o);
+    if (view) {
+        if (std::optional<PixelBox> box = SnappedBox(m, o.Size(), *view)) {
+            // Its edges included, as for a turned box: a slider dragged to
+            // its very end is still held.
+            Vec2 p = view->ToPixels(reference);
+            return box->w > 0 && box->h > 0 && p.x >= float(box->x) && p.x <= float(box->x + box->w) &&
+                   p.y >= float(box->y) && p.y <= float(box->y + box->h);
+        }
+    }
     Vec2 half{o.Size().x / 2, o.Size().y / 2};
     // A singular transform has no inverse: the object collapsed to a line or
     // a point, and would otherwise "contain" the whole screen.
@@ -74,17 +93,17 @@ static bool TakesTaps(const Object& o)
 }
 
 // Depth-first, children after their parent, so the last match is on top.
-static void Hit(const Object& o, Vec2 p, const Object*& top)
+static void Hit(const Object& o, Vec2 p, const View* view, const Object*& top)
 {
     if (!o.IsShown()) return;
-    if (o.Parent() && TakesTaps(o) && ContainsPoint(o, p)) top = &o;
-    for (const auto& c : o.Children()) Hit(*c, p, top);
+    if (o.Parent() && TakesTaps(o) && ContainsPoint(o, p, view)) top = &o;
+    for (const auto& c : o.Children()) Hit(*c, p, view, top);
 }
 
-const Object* HitTest(const Scene& scene, Vec2 reference)
+const Object* HitTest(const Scene& scene, Vec2 reference, const View* view)
 {
     const Object* top = nullptr;
-    Hit(scene.Root(), reference, top);
+    Hit(scene.Root(), reference, view, top);
     return top;
 }
 

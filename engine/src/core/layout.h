@@ -1,5 +1,7 @@
 #pragma once
 // Where objects are on the reference screen, and which one a tap hits.
+#include <optional>
+
 #include "core/scene.h"
 
 namespace engine {
@@ -26,17 +28,32 @@ struct View {
 };
 View MakeView(int pixelWidth, int pixelHeight);
 
+// An unturned box on screen in whole pixels: the pixels from (x, y) up to
+// but not including (x + w, y + h).
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// Where the drawer puts the box of `size` local units centred on m's origin:
+// each edge at the pixel boundary nearest to it, so that a picture made at
+// the box's size is copied pixel for pixel, and two boxes that share an edge
+// still share it on screen. Nothing when m turns or shears the box, which
+// then has no such rectangle.
+std::optional<PixelBox> SnappedBox(const Affine& m, Vec2 size, const View& v);
+
 // Whether the point lies on the object. An object drawn with no area (a
 // zero size or a scale of zero) contains no point: it cannot take taps.
-bool ContainsPoint(const Object& o, Vec2 reference);
+// Given the view it is drawn with, an unturned object takes the pixels it is
+// drawn on (its SnappedBox), neither more nor less.
+bool ContainsPoint(const Object& o, Vec2 reference, const View* view = nullptr);
 
 // Tap semantics: the topmost shown object under the point that takes taps
 // (a button, a slider, or an image that blocks taps) receives it; drawing
 // order decides "topmost" (later siblings and children lie on top). The tap
 // then goes to the nearest object with a button or slider at or above the
 // hit one, so a label or icon inside a button still works the button.
-// Returns nullptr when nothing takes taps there.
-const Object* HitTest(const Scene& scene, Vec2 reference);
+// Returns nullptr when nothing takes taps there. With the view, boxes are
+// tested as drawn (see ContainsPoint).
+const Object* HitTest(const Scene& scene, Vec2 reference, const View* view = nullptr);
 const Object* TapOwner(const Object* hit);
 
 // The topmost shown, enabled back control (a button the scene marks "back")

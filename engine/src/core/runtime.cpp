@@ -50,6 +50,7 @@ struct Runtime::Impl {
     std::vector<std::string> captures;
     uint64_t drawnRevision = 0;
     bool toldCannotSave = false;
+    std::vector<const Object*> toPrepare;  // Prepare's views, oldest first
 
     struct Timer {
         double due;
@@ -123,12 +124,14 @@ struct Runtime::Impl {
         for (const std::string& p : backend.TakeProblems()) log::Problem(p);
     }
 
-    void Pointer(const PointerEvent& e, Vec2 ref)
+    // Taps land on what is drawn where they fall: boxes in the pixels the
+    // drawer snapped them to.
+    void Pointer(const PointerEvent& e, Vec2 ref, const View& view)
     {
         const Scene& scene = *loaded.scene;
         switch (e.type) {
         case PointerEvent::Down: {
-            pressed = TapOwner(HitTest(scene, ref));
+            pressed = TapOwner(HitTest(scene, ref, &view));
             dragging = pressed && pressed->slider();
             if (dragging) DragTo(*pressed, ref);
             break;
@@ -149,7 +152,7 @@ struct Runtime::Impl {
             }
             // A tap counts once, on release over the object that was pressed.
             if (was && was->button() && was->button()->IsEnabled() && was->IsShownInTree() &&
-                TapOwner(HitTest(scene, ref)) == was)
+                TapOwner(HitTest(scene, ref, &view)) == was)
                 was->button()->Tap();
             break;
         }
@@ -198,6 +201,7 @@ bool Runtime::Start(std::string& error)
     quitStepRan_ = false;
     m.StopAudio();
     m.timers.clear();
+    m.toPrepare.clear();
     m.pressed = nullptr;
     m.dragging = false;
     m.Unload();
@@ -244,10 +248,10 @@ bool Runtime::Frame(double dt)
     bool back = in.back || m.injectedBack;
     m.injectedBack = false;
     View view = MakeView(m.backend.PixelWidth(), m.backend.PixelHeight());
-    for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel));
+    for (const PointerEvent& e : in.pointer) m.Pointer(e, view.ToReference(e.pixel), view);
     std::vector<PointerEvent> injected;
     injected.swap(m.injected);
-    for (const PointerEvent& e : injected) m.Pointer(e, e.pixel);
+    for (const PointerEvent& e : injected) m.Pointer(e, e.pixel, view);
     if (back) PressBack();
     m.FollowObjects();
 
@@ -280,7 +284,16 @@ bool Runtime::Frame(double dt)
 
     bool changed = m.loaded.scene->Revision() != m.drawnRevision;
     bool watched = !m.options.drawOnlyWhenLookedAt || m.drawnRevision == 0;
-    if (in.exposed || !m.captures.empty() || (changed && watched)) m.Draw(draws_);
+    const bool draw = in.exposed || !m.captures.empty() || (changed && watched);
+    if (draw) m.Draw(draws_);
+    // A still screen makes one prepared view ready a frame: a tap waits at
+    // most for one picture.
+    const bool still = !draw && !input && m.loaded.scene->Revision() == revisionBefore && due.empty();
+    if (still && !m.toPrepare.empty()) {
+        const Object* view = m.toPrepare.front();
+        m.toPrepare.erase(m.toPrepare.begin());
+        m.backend.Prepare(*m.loaded.scene, *view);
+    }
     m.backend.SetBackLeaves(BackLeaves());
     for (const std::string& c : m.captures) {
         std::string err;
@@ -305,7 +318,7 @@ bool Runtime::Frame(double dt)
 
 double Runtime::IdleFor() const
 {
-    if (busy_ || !impl_->loaded.scene) return 0;
+    if (busy_ || !impl_->loaded.scene || !impl_->toPrepare.empty()) return 0;
     double next = impl_->ads->NextEventIn();
     // A call whose view is off screen waits for a tap to show it.
     for (const Impl::Timer& t : impl_->timers)
@@ -356,6 +369,14 @@ Controller* Runtime::FindController(std::string_view name) const
     return nullptr;
 }
 
+// Scripted runs that draw only what they capture prepare nothing either.
+void Runtime::Prepare(const Object& view)
+{
+    Impl& m = *impl_;
+    if (m.options.drawOnlyWhenLookedAt) return;
+    if (std::find(m.toPrepare.begin(), m.toPrepare.end(), &view) == m.toPrepare.end()) m.toPrepare.push_back(&view);
+}
+
 TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
 {
     Object* o = Find(path);
@@ -366,7 +387,8 @@ TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
     if (!o->button() && !o->slider()) return {false, "it is not a button"};
     if (o->button() && !o->button()->IsEnabled()) return {false, "its button is disabled"};
     Vec2 at = WorldTransform(*o).Apply({0, 0});
-    const Object* hit = HitTest(*impl_->loaded.scene, at);
+    const View view = MakeView(impl_->backend.PixelWidth(), impl_->backend.PixelHeight());
+    const Object* hit = HitTest(*impl_->loaded.scene, at, &view);
     const Object* owner = TapOwner(hit);
     if (owner != o) {
         const Object* cover = owner ? owner : hit;
