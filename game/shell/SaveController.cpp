@@ -38,6 +38,11 @@ void SaveController::OnCreate()
     engine::Store& store = engine().Prefs();
     for (const ItemKey& k : kItemKeys) this->*k.field = ReadKey(store, k.key);
     flagsfincsSave = ReadKey(store, ProgressKey::SfiSave);
+    // Earlier versions used the knife up on room 8's fish even with room 1's
+    // rope still whole, and nothing could cut the rope after that. Such a
+    // save reads as the knife held, its fish use done (the earring is the
+    // fish's record): the rope's cut then uses it up and saves it so.
+    if (flagknifeSave == 3 && ReadKey(store, ProgressKey::IsCut) != 1) flagknifeSave = 1;
 }
 
 void SaveController::OnFrame()

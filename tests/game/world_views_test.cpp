@@ -152,7 +152,7 @@ const Case kCases[] = {
        {{R5 + "LockerPanel/Picture", true, "pictures/room5/locker_close.svg+pictures/room5/locker_close_open.svg"}}}}},
     {"room 6: the cat statue taken from the locker",
      {FIRST_RING_DONE, {"EmojiSave", 1}, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2},
-      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}, {"IsCut", 1}},
      kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker", R6 + "LockerPanel/GoLock"} +
          Turns(R6 + "LockPanel/Wheel", {1, 2, 3, 2, 1, 2}) + Steps{"wait", R6 + "LockerPanel/Statue", "wall 6"},
      {{R6 + "Wall/LockerOpen", true}},
@@ -200,14 +200,31 @@ const Case kCases[] = {
      {{R9 + "BoxPanel/Unlocked", true}},
      {{kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}},
       {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}}}},
-    // Room 8's fish can take the knife before the rope does; the rope stays.
-    {"room 1: the knife spent on the fish, the rope never cut",
+    // Room 8's fish can take the knife before the rope does: the knife
+    // stays in the bar, behind the earring, for the rope.
+    {"room 1: the rope cut after the knife went into the fish",
+     {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 1}, {"IsGet", 1},
+      {"Earring1Save", 1}},
+     Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope"},
+     {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true}},
+     {{{"Play/Rooms/Room1/Wall/Cabinet"},
+       {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Lever", R7 + "LeverPanel/Handle", "wall 7", kRightK,
+                               "Play/Rooms/Room8/Wall/Pool2"},
+       {{"Play/Rooms/Room8/PoolDrained/Cut", false},
+        {"Play/Rooms/Room8/PoolDrained/Fish", true, "pictures/room8/pool_fish_cut2.svg"},
+        {"Play/UI/ItemBar/Slot1/Switch", false}}}}},
+    // Saved before the knife kept its second use: the fish used it up and
+    // the rope stayed whole. The knife is handed back for the rope.
+    {"room 1: an older save's knife spent on the fish, the rope whole",
      {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 3}, {"IsGet", 1},
       {"Earring1Save", 1}},
-     {"Play/Rooms/Room1/Wall/Cabinet"},
-     {{"Play/Rooms/Room1/CabinetPanel/Rope", true}, {"Play/Rooms/Room1/CabinetPanel/Open", false}},
+     Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope",
+           "Play/Rooms/Room1/CabinetPanel/Open"},
+     {{"Play/Rooms/Room1/CabinetPanel/Driver", true}, {"Play/UI/ItemBar/Slot1/Switch", false}},
      {{{"Play/Rooms/Room1/Wall/Cabinet"},
-       {{"Play/Rooms/Room1/CabinetPanel/Rope", true}, {"Play/Rooms/Room1/CabinetPanel/Open", false}}}}},
+       {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true},
+        {"Play/UI/ItemBar/Slot1/Switch", false}}}}},
 };
 
 class WorldViews : public GameTest {
