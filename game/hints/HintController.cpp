@@ -9,8 +9,9 @@
 //   the lighter's take writes if the binoculars are held then; once the
 //   lighter is taken (the bar lock guessed), it can no longer be written;
 // - the code sheet's use is written by the take of the three-digit lock's
-//   direction sheet; once the direction sheet was taken (or used: the
-//   statues guessed, and their box emptied), the compartment stands empty;
+//   direction sheet; once the direction sheet was taken, the compartment
+//   stands empty (so it does in older saves whose statues, guessed, used
+//   the sheet up without its being found);
 // - the direction sheet's use is written by the treasure box's take; once
 //   the arrow sheet counts as taken (or used: the exit door opened by
 //   trying), the statues stand solved and the box empty.

@@ -112,7 +112,15 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
         // Written before the knife kept its second use: the game hands it back.
         {"an older save: the knife used up on the fish, the rope whole",
          Join({kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 1}}}), "ナイフを使って\n棚についたロープを切ろう"},
-        {"the statues guessed with the three-digit lock still shut",
+        {"the statues guessed with the three-digit lock still shut: its sheet is still to find",
+         Join({kGroup1, kGroup2,
+               {{"HummerSave", 2}, {"Earring2Save", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"KnifeSave", 3},
+                {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},
+                {"EmojiSave", 2}, {"CrossArrowSave", 1}}}),
+         "かけた数に\n左側の数字\nを足してみよう"},
+        // Saved before the statues stopped using up a sheet never found: a
+        // start shows the compartment emptied.
+        {"an older save: the statues guessed, the direction sheet used up unfound",
          Join({kGroup1, kGroup2,
                {{"HummerSave", 2}, {"Earring2Save", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"KnifeSave", 3},
                 {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},

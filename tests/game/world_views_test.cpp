@@ -191,6 +191,22 @@ const Case kCases[] = {
       {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"},
        {{R9 + "BoxPanel/Unlocked", false},
         {R9 + "BoxPanel/Picture", true, "pictures/room9/box_close.svg+pictures/room9/box_close_open.svg"}}}}},
+    // The statues solved by trying, the direction sheet never found: it is
+    // still in room 7's lower compartment, behind its shut lock.
+    {"room 9: the arrow sheet taken with the direction sheet never found",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
+      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}},
+     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box",
+               R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+     {{R9 + "Wall/BoxOpen", true}},
+     {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK},
+       {{R7 + "Wall/CabinetBottomOpen", false}, {R7 + "Wall/CabinetTopOpen", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
+       {{R7 + "CabinetPanel/BottomEmptied", false}, {R7 + "CabinetPanel/Bottom", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Bottom"},
+       {{R7 + "DigitLock/Dial1", true}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
