@@ -92,6 +92,14 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
          "ナイフを使って\n棚についたロープを切ろう"},
         {"the wooden box guessed before its clues", {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
          "双眼鏡で窓の外\nを見てみよう"},
+        // The box took nothing then: the sheet, found afterwards, waits for
+        // room 6's locker.
+        {"the wooden box guessed, its picture sheet found after",
+         Join({kGroup1, {{"EmojiSave", 1}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}}}),
+         "プールの魚の\n高さと向き\nに注目しよう"},
+        {"... before the keys went into the door",
+         Join({kGroup1, {{"EmojiSave", 1}, {"LighterSave", 2}, {"KeyBlueSave", 1}, {"KeyRedSave", 1}}}),
+         "青い鍵で\nドアを開けよう"},
         {"room 5's locker guessed before the pyramids were seen", Join({kGroup1, kGroup2, {{"ICcardSave", 1}}}),
          "プールの魚の\n高さと向き\nに注目しよう"},
         {"the IC card used before the hammer was found", Join({kGroup1, kGroup2, {{"ICcardSave", 2}}}),
