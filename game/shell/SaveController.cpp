@@ -92,8 +92,18 @@ void SaveController::GetICcard() { Record(flagICcardSave, ProgressKey::ICcardSav
 void SaveController::GetEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 1); }
 void SaveController::GetEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 1); }
 void SaveController::GetMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 1); }
-void SaveController::GetCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 1); }
-void SaveController::GetCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 1); }
+// The exit door can be opened by trying before either of its sheets was
+// found. Its use then saves 3, "used, never found", which leaves the sheet
+// where it lies (on the bust, in the treasure box) for every view to show;
+// a take after that saves 4, "used, then found". Both count as used.
+void SaveController::GetCrossPaper()
+{
+    Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, flagcrossPaperSave == 3 ? 4 : 1);
+}
+void SaveController::GetCrossArrow()
+{
+    Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, flagcrossArrowSave == 3 ? 4 : 1);
+}
 void SaveController::GetCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 1); }
 void SaveController::UseKnife() { Record(flagknifeSave, ProgressKey::KnifeSave, 2); }
 void SaveController::UseKnife2() { Record(flagknifeSave, ProgressKey::KnifeSave, 3); }
@@ -109,8 +119,14 @@ void SaveController::UseICcard() { Record(flagICcardSave, ProgressKey::ICcardSav
 void SaveController::UseEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 2); }
 void SaveController::UseEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 2); }
 void SaveController::UseMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 2); }
-void SaveController::UseCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 2); }
-void SaveController::UseCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 2); }
+void SaveController::UseCrossPaper()
+{
+    Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, flagcrossPaperSave == 0 ? 3 : 2);
+}
+void SaveController::UseCrossArrow()
+{
+    Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, flagcrossArrowSave == 0 ? 3 : 2);
+}
 void SaveController::UseCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 2); }
 
 void SaveController::Describe(engine::Schema<SaveController>& s)

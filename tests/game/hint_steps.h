@@ -76,8 +76,12 @@ inline const Step kSteps[] = {
     {"スフィンクス\nの向きを参考にしよう", "SfiSave", false, 1,
      [](const Progress& p) { return RingOpen(p) && Get(p, "CatSave") == 0; }},
     {"猫の銅像を\n台座に置こう", "CatSave", false, 2, [](const Progress& p) { return Get(p, "CatSave") == 1; }},
-    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2,
-     [](const Progress& p) { return Get(p, "CatSave") == 2 && Get(p, "CrossArrowSave") == 0; }},
+    // The statues still unsolved: their box still holds the arrow sheet (0,
+    // or 3 with the exit door opened by trying before).
+    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2, [](const Progress& p) {
+         const int32_t arrow = Get(p, "CrossArrowSave");
+         return Get(p, "CatSave") == 2 && (arrow == 0 || arrow == 3);
+     }},
     // The bust's paper, offered once both earrings hang.
     {"もう一つの\nヒントと合わせて\n考えよう", "CrossPaperSave", false, 1, [](const Progress& p) {
          return Get(p, "CrossPaperSave") == 0 && Get(p, "Earring1Save") == 2 && Get(p, "Earring2Save") == 2;
@@ -90,7 +94,9 @@ inline const Step kSteps[] = {
 
 // With the exit door open only the way out is left.
 inline const char* const kWayOut = "開いたドアから\n外へ出よう";
-inline bool WayOutDoable(const Progress& p) { return Get(p, "CrossArrowSave") == 2 && Get(p, "CrossPaperSave") == 2; }
+// Each sheet used at the door: 2, or 3 and 4 where the door was opened by
+// trying before that sheet was found.
+inline bool WayOutDoable(const Progress& p) { return Get(p, "CrossArrowSave") >= 2 && Get(p, "CrossPaperSave") >= 2; }
 
 // The hint a waiting chain gives in a state reached in the story's order:
 // the first milestone not reached.

@@ -134,7 +134,20 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
                 {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},
                 {"EmojiSave", 2}, {"MukiHintSave", 2}, {"CrossArrowSave", 1}}}),
          "もう一つの\nヒントと合わせて\n考えよう"},
-        {"the exit door opened by trying before the statues: the pedestal is left",
+        // The door used the arrow sheet never found: the statues stay
+        // unsolved, and are of no more use.
+        {"the exit door opened by trying before the statue was placed",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 3},
+                {"SfiSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"CrossArrowSave", 3}}}),
+         "猫の銅像を\n台座に置こう"},
+        {"... and the statue set: only the way out is left, the statues unsolved",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 3},
+                {"SfiSave", 1}, {"CatSave", 2}, {"EmojiSave", 2}, {"CrossArrowSave", 3}}}),
+         "開いたドアから\n外へ出よう"},
+        // Older saves have the door's use of a sheet never found as 2.
+        {"an older save: the exit door opened by trying before the statues: the pedestal is left",
          Join({kGroup1, kGroup2, kGroup3,
                {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 2},
                 {"SfiSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"CrossArrowSave", 2}}}),

@@ -303,7 +303,7 @@ public:
     // after every restart.
     std::string DoorProblem() const
     {
-        const bool used = store->GetInt("CrossArrowSave") == 2 && store->GetInt("CrossPaperSave") == 2;
+        const bool used = store->GetInt("CrossArrowSave") >= 2 && store->GetInt("CrossPaperSave") >= 2;
         if (!used || Shown("Play/Rooms/Room1/DoorLock") || Shown("Play/Rooms/Room1/DoorPanel")) return {};
         if (At("Play/Rooms/Room1/Wall/DoorSpot").IsShown() || !At("Play/Rooms/Room1/Wall/WayOut").IsShown())
             return "the exit door's sheets are used, but the door is shut";
@@ -542,7 +542,7 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
             recent.push_back(std::to_string(step) + ": " + action);
             if (recent.size() > 25) recent.pop_front();
             if (endSoon >= 0) --endSoon;
-            if (!doorSeen && store->GetInt("CrossArrowSave") == 2) {
+            if (!doorSeen && store->GetInt("CrossArrowSave") >= 2) {
                 doorSeen = true;
                 endSoon = int(random() % 4);
             }

@@ -58,6 +58,14 @@ Steps Turns(const std::string& prefix, const std::vector<int>& taps, const std::
     return s;
 }
 
+// The exit door's presses, as the letters say.
+Steps DoorPresses(const std::string& letters)
+{
+    Steps s;
+    for (char c : letters) s.push_back(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
+    return s;
+}
+
 // From room 1's wall through room 3's door (both keys in) into room 5.
 const Steps kIntoSecondRing = {kRight, kRight, R3 + "Wall/Door", R3 + "DoorPanel/Open", R3 + "DoorPanel/Open"};
 
@@ -207,6 +215,27 @@ const Case kCases[] = {
        {{R7 + "CabinetPanel/BottomEmptied", false}, {R7 + "CabinetPanel/Bottom", true}}},
       {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Bottom"},
        {{R7 + "DigitLock/Dial1", true}}}}},
+    // The exit door opened by trying, with the statue on its pedestal but
+    // the statues unsolved and both earrings hung but the bust's paper left:
+    // the door stays open, and the box and the bust still hold their sheets.
+    {"room 1: the exit door opened by trying before either of its sheets was found",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
+      {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+     Steps{"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"} + DoorPresses("WWWBBBWWWBB") +
+         Steps{"wait"},
+     {{"Play/Rooms/Room1/Wall/WayOut", true}},
+     {{{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}},
+      {kIntoSecondRing + Steps{kLeftK},
+       {{R9 + "Wall/BoxOpen", false}}},
+      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"},
+       {{R9 + "Statues/Cat1/Turn", true}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust"},
+       {{R5 + "BustPanel/Paper", true}}},
+      // Taken after the door used it: gone from the bust for good, and the
+      // door still open.
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust", R5 + "BustPanel/Paper"}, {{R5 + "BustPanel/Paper", false}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust"}, {{R5 + "BustPanel/Paper", false}}},
+      {{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},

@@ -14,7 +14,9 @@ void CatRoll::OnStart()
         room9Change->flag = true;
         room9Image->SetSprite(room9_1);
     }
-    if (saveController->flagcrossArrowSave >= 1) {
+    // 3: the exit door was opened by trying before the sheet was found; the
+    // box and the statues are as the player left them.
+    if (saveController->flagcrossArrowSave >= 1 && saveController->flagcrossArrowSave != 3) {
         // The sheet is out: the box stands open and empty, and the statues
         // stand as they were solved.
         StatuesDone();
