@@ -417,6 +417,44 @@ TEST_F(TwoInASlotTest, TheSwitchBringsTheOtherItemForwardAndSelectsIt)
     EXPECT_FALSE(Shown(Switch(4))) << "one item left";
 }
 
+// Out-of-order states that play saves, with two items in one slot after a
+// start: the switch shows both, and brings the one behind to the front.
+TEST_F(TwoInASlotTest, AfterAStartTheSwitchReachesTheItemBehind)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, int>> saved;
+        int slot;
+        const char* front;
+        const char* behind;
+        bool ItemController::*chosen;  // by the switch; none for a sheet
+    };
+    const Case cases[] = {
+        {"the fish cut before the rope: the knife kept for the rope", {{"KnifeSave", 1}, {"Earring1Save", 1}}, 1,
+         "earring1", "knife", &ItemController::isKnife},
+        {"an older save with the knife used up on the fish, the rope whole", {{"KnifeSave", 3}, {"Earring1Save", 1}},
+         1, "earring1", "knife", &ItemController::isKnife},
+        {"the direction sheet found after the statues were guessed",
+         {{"MukiHintSave", 1}, {"CrossArrowSave", 1}, {"CatSave", 2}}, 3, "crossArrow", "mukiHint", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Saved(c.saved);
+        Open();
+        Continue();
+        const std::string picture = "pictures/items/";
+        EXPECT_EQ(SlotShows(c.slot), picture + c.front + ".svg");
+        ASSERT_TRUE(Shown(Switch(c.slot)));
+        EXPECT_EQ(Count(c.slot), "2");
+        Tap(Switch(c.slot));
+        EXPECT_EQ(SlotShows(c.slot), picture + c.behind + ".svg");
+        if (c.chosen) {
+            EXPECT_TRUE(Bar().*c.chosen);
+        }
+    }
+}
+
 TEST_F(TwoInASlotTest, APickUpIsAlwaysSeen)
 {
     // The bar lock guessed, the lighter taken; the binoculars picked up

@@ -9,6 +9,7 @@
 // afterwards the walkthrough, played on, still reaches the ending. The walk
 // is seeded, so a failure names the seed and the actions that led to it,
 // and plays again the same way.
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -453,9 +454,16 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
 {
     const std::vector<Progress> saves = WalkthroughSaves();
     ASSERT_GE(saves.size(), 20u) << "the walkthrough should save at every stage";
-    constexpr int kSteps = 400;
+    // A longer or another walk, tried by hand: ESCAPE_WANDER_STEPS and
+    // ESCAPE_WANDER_SEED (the first seed; each save adds its number).
+    auto setting = [](const char* name, unsigned fallback) {
+        const char* v = std::getenv(name);
+        return v && *v ? unsigned(std::stoul(v)) : fallback;
+    };
+    const int kSteps = int(setting("ESCAPE_WANDER_STEPS", 400));
+    const unsigned firstSeed = setting("ESCAPE_WANDER_SEED", 1000);
     for (size_t s = GetParam(); s < saves.size(); s += 4) {
-        const unsigned seed = 1000 + unsigned(s);
+        const unsigned seed = firstSeed + unsigned(s);
         SCOPED_TRACE("from save " + std::to_string(s) + " of the walkthrough, seed " + std::to_string(seed));
         Fresh();
         {
