@@ -16,8 +16,9 @@
 //   stands empty (so it does in older saves whose statues, guessed, used
 //   the sheet up without its being found);
 // - the direction sheet's use is written by the treasure box's take; once
-//   the arrow sheet counts as taken (or used: the exit door opened by
-//   trying), the statues stand solved and the box empty.
+//   the arrow sheet counts as taken, the statues stand solved and the box
+//   empty, and once the exit door used it (opened by trying before the
+//   statues), the statues are of no more use.
 std::span<const HintController::Milestone> HintController::Group(int group)
 {
     using H = HintController;
