@@ -311,6 +311,37 @@ public:
         return {};
     }
 
+    // What a start shows emptied was taken: each sheet's take is the one
+    // event that saves it as found (1, or 4 after the exit door used it
+    // unfound), so a view that shows its place emptied needs that state to
+    // have been seen. And a rope still whole needs the knife still to hand.
+    struct Taken {
+        const char* key;
+        const char* emptied;  // a layer shown once the place is emptied
+    };
+    static constexpr Taken kTakes[] = {
+        {"EmojiSave", "Play/Rooms/Room2/Wall/TopOpen"},
+        {"MukiHintSave", "Play/Rooms/Room7/Wall/CabinetBottomOpen"},
+        {"CrossArrowSave", "Play/Rooms/Room9/Wall/BoxOpen"},
+    };
+    std::set<std::string> takesSeen;
+    void NoteTakes(const Progress& p)
+    {
+        for (const Taken& t : kTakes) {
+            const int32_t v = hint_steps::Get(p, t.key);
+            if (v == 1 || v == 4) takesSeen.insert(t.key);
+        }
+    }
+    std::string WorldProblem() const
+    {
+        for (const Taken& t : kTakes)
+            if (At(t.emptied).IsShown() && !takesSeen.contains(t.key))
+                return std::string(t.emptied) + " is shown with " + t.key + " never taken";
+        if (At("Play/Rooms/Room1/CabinetPanel/Rope").IsShown() && store->GetInt("KnifeSave") >= 3)
+            return "room 1's rope is whole and the knife used up";
+        return {};
+    }
+
     // Every button the player could tap now, in scene order.
     std::vector<std::string> Tappable() const
     {
@@ -473,6 +504,11 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
         }
         Open();
         turned.clear();
+        // The walkthrough's saves come in the story's order: whatever they
+        // hold as found or used was taken.
+        takesSeen.clear();
+        for (const Taken& t : kTakes)
+            if (hint_steps::Get(saves[s], t.key) >= 1) takesSeen.insert(t.key);
         std::mt19937 random(seed);
         std::deque<std::string> recent;  // what led to a failure
         auto fail = [&](const std::string& what) {
@@ -547,6 +583,7 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
                 fail("nothing on the screen can be tapped");
                 break;
             }
+            NoteTakes(store->Values());
             recent.push_back(std::to_string(step) + ": " + action);
             if (recent.size() > 25) recent.pop_front();
             if (endSoon >= 0) --endSoon;
@@ -569,9 +606,11 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
                                                        &ItemController::intItem3, &ItemController::intItem4};
             for (int n = 1; n <= 4; ++n)
                 if (action == "tap Play/UI/ItemBar/Slot" + std::to_string(n) && Bar().*states[n - 1] == 1) selected = n;
+            const bool justStartedNow = justStarted;
             std::string problem = BarProblem(selected, justStarted);
             justStarted = false;
             if (problem.empty()) problem = DoorProblem();
+            if (problem.empty() && justStartedNow) problem = WorldProblem();
             if (problem.empty() && step % 30 == 29 && !Shown("Ending")) {
                 std::string hint;
                 problem = HintProblem(&hint);
