@@ -313,16 +313,19 @@ public:
 
     // What a start shows emptied was taken: each sheet's take is the one
     // event that saves it as found (1, or 4 after the exit door used it
-    // unfound), so a view that shows its place emptied needs that state to
-    // have been seen. And a rope still whole needs the knife still to hand.
+    // unfound), so a view that shows its place emptied (a compartment open,
+    // the code sheet gone from room 6's wall) needs that state to have been
+    // seen. And a rope still whole needs the knife still to hand.
     struct Taken {
         const char* key;
-        const char* emptied;  // a layer shown once the place is emptied
+        const char* place;  // a layer, or the sheet's own tap area
+        bool shownOnceTaken;
     };
     static constexpr Taken kTakes[] = {
-        {"EmojiSave", "Play/Rooms/Room2/Wall/TopOpen"},
-        {"MukiHintSave", "Play/Rooms/Room7/Wall/CabinetBottomOpen"},
-        {"CrossArrowSave", "Play/Rooms/Room9/Wall/BoxOpen"},
+        {"EmojiSave", "Play/Rooms/Room2/Wall/TopOpen", true},
+        {"AngoSave", "Play/Rooms/Room6/Wall/CodeSheet", false},
+        {"MukiHintSave", "Play/Rooms/Room7/Wall/CabinetBottomOpen", true},
+        {"CrossArrowSave", "Play/Rooms/Room9/Wall/BoxOpen", true},
     };
     std::set<std::string> takesSeen;
     void NoteTakes(const Progress& p)
@@ -335,8 +338,9 @@ public:
     std::string WorldProblem() const
     {
         for (const Taken& t : kTakes)
-            if (At(t.emptied).IsShown() && !takesSeen.contains(t.key))
-                return std::string(t.emptied) + " is shown with " + t.key + " never taken";
+            if (At(t.place).IsShown() == t.shownOnceTaken && !takesSeen.contains(t.key))
+                return std::string(t.place) + (t.shownOnceTaken ? " is shown" : " is hidden") + " with " + t.key +
+                       " never taken";
         if (At("Play/Rooms/Room1/CabinetPanel/Rope").IsShown() && store->GetInt("KnifeSave") >= 3)
             return "room 1's rope is whole and the knife used up";
         return {};
