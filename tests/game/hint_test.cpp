@@ -90,7 +90,8 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
          "ドライバーで棚の横\nにあるネジを外そう"},
         {"the top lock guessed before the rope was cut", {{"KnifeSave", 1}, {"EmojiSave", 1}},
          "ナイフを使って\n棚についたロープを切ろう"},
-        {"the wooden box guessed before its clues", {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
+        {"the wooden box guessed before its clues",
+         {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
          "双眼鏡で窓の外\nを見てみよう"},
         // The box took nothing then: the sheet, found afterwards, waits for
         // room 6's locker.

@@ -61,9 +61,9 @@ const Stretch kStretches[] = {
     // hammer spent on them.
     {"Room5FromTheDoor",
      {"room5.play"},
-     {{"KnifeSave", 3}, {"IsCut", 1}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"KeyRedSave", 2},
-      {"KeyBlueSave", 2}, {"HummerSave", 2}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"Earring1Save", 1},
-      {"Earring2Save", 1}},
+     {{"KnifeSave", 3}, {"IsCut", 1}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2},
+      {"KeyRedSave", 2}, {"KeyBlueSave", 2}, {"HummerSave", 2}, {"AngoSave", 2}, {"MukiHintSave", 1},
+      {"Earring1Save", 1}, {"Earring2Save", 1}},
      "18-room5-again.png",
      5},
     // The first ring guessed out of the hints' order, then the knife put

@@ -62,7 +62,8 @@ Steps Turns(const std::string& prefix, const std::vector<int>& taps, const std::
 Steps DoorPresses(const std::string& letters)
 {
     Steps s;
-    for (char c : letters) s.push_back(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
+    for (char c : letters)
+        s.push_back(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
     return s;
 }
 
