@@ -4,16 +4,21 @@
 
 // The blue key's door comes before the red key's, unlike the fields.
 //
-// Three milestones can be passed by (docs/puzzles.md has the whole table):
+// Four milestones can be passed by (docs/puzzles.md has the whole table):
 // - looking at the cactus is recorded only as the binoculars' use, which
 //   the lighter's take writes if the binoculars are held then; once the
 //   lighter is taken (the bar lock guessed), it can no longer be written;
+// - the picture sheet's use is written by the wooden box's take if it is
+//   held then; a box opened by trying before the sheet was found leaves it
+//   for room 6's locker, and the hint about the box, open by then, is done;
 // - the code sheet's use is written by the take of the three-digit lock's
-//   direction sheet; once the direction sheet was taken (or used: the
-//   statues guessed, and their box emptied), the compartment stands empty;
+//   direction sheet; once the direction sheet was taken, the compartment
+//   stands empty (so it does in older saves whose statues, guessed, used
+//   the sheet up without its being found);
 // - the direction sheet's use is written by the treasure box's take; once
-//   the arrow sheet counts as taken (or used: the exit door opened by
-//   trying), the statues stand solved and the box empty.
+//   the arrow sheet counts as taken, the statues stand solved and the box
+//   empty, and once the exit door used it (opened by trying before the
+//   statues), the statues are of no more use.
 std::span<const HintController::Milestone> HintController::Group(int group)
 {
     using H = HintController;
@@ -29,7 +34,7 @@ std::span<const HintController::Milestone> HintController::Group(int group)
     static const Milestone kGroup2[] = {
         {&H::emojiHintHintFlag, &S::flagemojiHintSave, false, 1, &H::emojiHintHint},
         {&H::lighterHintFlag, &S::flaglighterSave, false, 1, &H::lighterHint},
-        {&H::emojiHintHint2Flag, &S::flagemojiHintSave, false, 2, &H::emojiHintHint2},
+        {&H::emojiHintHint2Flag, &S::flagemojiHintSave, false, 2, &H::emojiHintHint2, &S::flagkeyRedSave, 1},
         {&H::lighterHint2Flag, &S::flaglighterSave, false, 2, &H::lighterHint2},
         {&H::keyBlueHintFlag, &S::flagkeyBlueSave, false, 2, &H::keyBlueHint},
         {&H::keyRedHintFlag, &S::flagkeyRedSave, false, 2, &H::keyRedHint},

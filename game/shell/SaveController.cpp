@@ -38,6 +38,11 @@ void SaveController::OnCreate()
     engine::Store& store = engine().Prefs();
     for (const ItemKey& k : kItemKeys) this->*k.field = ReadKey(store, k.key);
     flagsfincsSave = ReadKey(store, ProgressKey::SfiSave);
+    // Earlier versions used the knife up on room 8's fish even with room 1's
+    // rope still whole, and nothing could cut the rope after that. Such a
+    // save reads as the knife held, its fish use done (the earring is the
+    // fish's record): the rope's cut then uses it up and saves it so.
+    if (flagknifeSave == 3 && ReadKey(store, ProgressKey::IsCut) != 1) flagknifeSave = 1;
 }
 
 void SaveController::OnFrame()
@@ -87,8 +92,18 @@ void SaveController::GetICcard() { Record(flagICcardSave, ProgressKey::ICcardSav
 void SaveController::GetEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 1); }
 void SaveController::GetEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 1); }
 void SaveController::GetMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 1); }
-void SaveController::GetCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 1); }
-void SaveController::GetCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 1); }
+// The exit door can be opened by trying before either of its sheets was
+// found. Its use then saves 3, "used, never found", which leaves the sheet
+// where it lies (on the bust, in the treasure box) for every view to show;
+// a take after that saves 4, "used, then found". Both count as used.
+void SaveController::GetCrossPaper()
+{
+    Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, flagcrossPaperSave == 3 ? 4 : 1);
+}
+void SaveController::GetCrossArrow()
+{
+    Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, flagcrossArrowSave == 3 ? 4 : 1);
+}
 void SaveController::GetCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 1); }
 void SaveController::UseKnife() { Record(flagknifeSave, ProgressKey::KnifeSave, 2); }
 void SaveController::UseKnife2() { Record(flagknifeSave, ProgressKey::KnifeSave, 3); }
@@ -104,8 +119,14 @@ void SaveController::UseICcard() { Record(flagICcardSave, ProgressKey::ICcardSav
 void SaveController::UseEarring1() { Record(flagearring1Save, ProgressKey::Earring1Save, 2); }
 void SaveController::UseEarring() { Record(flagearring2Save, ProgressKey::Earring2Save, 2); }
 void SaveController::UseMukiHint() { Record(flagmukiHintSave, ProgressKey::MukiHintSave, 2); }
-void SaveController::UseCrossPaper() { Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, 2); }
-void SaveController::UseCrossArrow() { Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, 2); }
+void SaveController::UseCrossPaper()
+{
+    Record(flagcrossPaperSave, ProgressKey::CrossPaperSave, flagcrossPaperSave == 0 ? 3 : 2);
+}
+void SaveController::UseCrossArrow()
+{
+    Record(flagcrossArrowSave, ProgressKey::CrossArrowSave, flagcrossArrowSave == 0 ? 3 : 2);
+}
 void SaveController::UseCatStature() { Record(flagcatSturtureSave, ProgressKey::CatSave, 2); }
 
 void SaveController::Describe(engine::Schema<SaveController>& s)

@@ -3,8 +3,9 @@
 #include "shell/ProgressKeys.h"
 
 // The saved progress: one integer per item (0 not found, 1 held, 2 used up;
-// the knife goes on to 3), mirrored in public fields that every room reads
-// after start-up. Each get or use that moves an item on writes its key and
+// the knife goes on to 3, and the exit door's two sheets have 3 and 4 for a
+// use before they were found, see the .cpp), mirrored in public fields that
+// every room reads after start-up. Each get or use that moves an item on writes its key and
 // flushes at once, so a kill of the app loses nothing; none moves one back.
 // Reset clears the progress for a new game.
 class SaveController : public engine::Controller {

@@ -33,6 +33,42 @@ public:
     }
 };
 
+// Opened by trying, the door still saves itself open: a sheet never found
+// is saved as used unfound (3), which leaves it where it lies (the views of
+// the bust and the treasure box are in the world-views table).
+TEST_F(ExitDoorTest, TheDoorStaysOpenWhicheverOfItsSheetsWereFound)
+{
+    struct Case {
+        const char* what;
+        int32_t paper, arrow;  // before
+        int32_t paperUsed, arrowUsed;
+    };
+    const Case cases[] = {
+        {"both sheets held", 1, 1, 2, 2},
+        {"the arrow sheet never found", 1, 0, 2, 3},
+        {"neither found", 0, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Saved({{"CrossPaperSave", c.paper}, {"CrossArrowSave", c.arrow}});
+        Open();
+        Continue();
+        Tap("Play/Rooms/Room1/Wall/DoorSpot");
+        Tap("Play/Rooms/Room1/DoorPanel/LockSpot");
+        Press("WWWBBBWWWBB");
+        Seconds(0.4);
+        ASSERT_TRUE(DoorOpen());
+        EXPECT_EQ(store->GetInt("CrossPaperSave"), c.paperUsed);
+        EXPECT_EQ(store->GetInt("CrossArrowSave"), c.arrowUsed);
+        Restart();
+        Continue();
+        EXPECT_TRUE(DoorOpen());
+        EXPECT_EQ(SlotShows(1), "none");
+        EXPECT_EQ(SlotShows(3), "none");
+    }
+}
+
 TEST_F(ExitDoorTest, AWrongPressSpoilsTheSequenceUntilStartingOver)
 {
     OpenLock();

@@ -32,14 +32,17 @@ inline bool RingOpen(const Progress& p) { return Get(p, "KeyRedSave") == 2 && Ge
 // The hints in story order, groups 1 to 4.
 inline const Step kSteps[] = {
     {"何か切れるものを\n見つけよう", "KnifeSave", false, 1, [](const Progress& p) { return Get(p, "KnifeSave") == 0; }},
+    // The knife found, the rope whole: the knife is in the bar until both its
+    // uses are done (a save from before that rule has it used up by the fish,
+    // and the game hands it back).
     {"ナイフを使って\n棚についたロープを切ろう", "KnifeSave", false, 2,
-     [](const Progress& p) { return Get(p, "KnifeSave") == 1; }},
+     [](const Progress& p) { return Get(p, "KnifeSave") >= 1 && Get(p, "IsCut") == 0; }},
     {"遠くを見れるもの\nを見つけよう", "BioSave", false, 1, [](const Progress& p) { return Get(p, "BioSave") == 0; }},
     // The binoculars in hand, the bar lock and its lighter still ahead.
     {"双眼鏡で窓の外\nを見てみよう", "BioSave", true, 2,
      [](const Progress& p) { return Get(p, "BioSave") == 1 && Get(p, "LighterSave") == 0; }},
     {"ネジを外せるもの\nを手に入れよう", "DriverSave", false, 1,
-     [](const Progress& p) { return Get(p, "DriverSave") == 0 && Get(p, "KnifeSave") >= 2; }},
+     [](const Progress& p) { return Get(p, "DriverSave") == 0 && Get(p, "IsCut") == 1; }},
     {"ドライバーで棚の横\nにあるネジを外そう", "DriverSave", true, 2,
      [](const Progress& p) { return Get(p, "DriverSave") == 1; }},
     {"棚の中の本の\n絵を参考に\nパスワードを解こう", "EmojiSave", false, 1,
@@ -60,9 +63,10 @@ inline const Step kSteps[] = {
     {"ピラミッドの\n段数に注目しよう", "ICcardSave", false, 1,
      [](const Progress& p) { return RingOpen(p) && Get(p, "ICcardSave") == 0; }},
     {"カードリーダー\nを探そう", "ICcardSave", false, 2, [](const Progress& p) { return Get(p, "ICcardSave") == 1; }},
+    // The fish still whole (its earring not found), the knife in the bar.
     {"魚を捌こう", "KnifeSave", false, 3, [](const Progress& p) {
          const int32_t knife = Get(p, "KnifeSave");
-         return RingOpen(p) && (knife == 1 || knife == 2);
+         return RingOpen(p) && Get(p, "Earring1Save") == 0 && (knife == 1 || knife == 2);
      }},
     {"イヤリングを耳\nにつけてあげよう", "Earring1Save", false, 2,
      [](const Progress& p) { return Get(p, "Earring1Save") == 1 || Get(p, "Earring2Save") == 1; }},
@@ -72,8 +76,12 @@ inline const Step kSteps[] = {
     {"スフィンクス\nの向きを参考にしよう", "SfiSave", false, 1,
      [](const Progress& p) { return RingOpen(p) && Get(p, "CatSave") == 0; }},
     {"猫の銅像を\n台座に置こう", "CatSave", false, 2, [](const Progress& p) { return Get(p, "CatSave") == 1; }},
-    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2,
-     [](const Progress& p) { return Get(p, "CatSave") == 2 && Get(p, "CrossArrowSave") == 0; }},
+    // The statues still unsolved: their box still holds the arrow sheet (0,
+    // or 3 with the exit door opened by trying before).
+    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2, [](const Progress& p) {
+         const int32_t arrow = Get(p, "CrossArrowSave");
+         return Get(p, "CatSave") == 2 && (arrow == 0 || arrow == 3);
+     }},
     // The bust's paper, offered once both earrings hang.
     {"もう一つの\nヒントと合わせて\n考えよう", "CrossPaperSave", false, 1, [](const Progress& p) {
          return Get(p, "CrossPaperSave") == 0 && Get(p, "Earring1Save") == 2 && Get(p, "Earring2Save") == 2;
@@ -86,7 +94,9 @@ inline const Step kSteps[] = {
 
 // With the exit door open only the way out is left.
 inline const char* const kWayOut = "開いたドアから\n外へ出よう";
-inline bool WayOutDoable(const Progress& p) { return Get(p, "CrossArrowSave") == 2 && Get(p, "CrossPaperSave") == 2; }
+// Each sheet used at the door: 2, or 3 and 4 where the door was opened by
+// trying before that sheet was found.
+inline bool WayOutDoable(const Progress& p) { return Get(p, "CrossArrowSave") >= 2 && Get(p, "CrossPaperSave") >= 2; }
 
 // The hint a waiting chain gives in a state reached in the story's order:
 // the first milestone not reached.

@@ -15,10 +15,10 @@ using testing_support::GameTest;
 using Progress = std::vector<std::pair<std::string, int>>;
 
 // Each group's stages as play leaves them, done in the story's order.
-const Progress kGroup1 = {{"KnifeSave", 2}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 2}};
+const Progress kGroup1 = {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 2}};
 const Progress kGroup2 = {{"EmojiSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}};
 const Progress kGroup3 = {{"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1},
-                          {"ICcardSave", 2}, {"KnifeSave", 3}, {"Earring1Save", 1}};
+                          {"ICcardSave", 2}, {"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 1}};
 const Progress kGroup4 = {{"Earring1Save", 2}, {"Earring2Save", 2}, {"SfiSave", 1},        {"CatSave", 2},
                           {"MukiHintSave", 2}, {"CrossPaperSave", 2}, {"CrossArrowSave", 2}, {"EmojiSave", 2}};
 
@@ -73,10 +73,10 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
     const std::vector<Case> cases = {
         {"a fresh game", {}, "何か切れるものを\n見つけよう"},
         {"the knife held", {{"KnifeSave", 1}}, "ナイフを使って\n棚についたロープを切ろう"},
-        {"the rope cut, no binoculars", {{"KnifeSave", 2}}, "遠くを見れるもの\nを見つけよう"},
-        {"the binoculars held", {{"KnifeSave", 2}, {"BioSave", 1}}, "双眼鏡で窓の外\nを見てみよう"},
+        {"the rope cut, no binoculars", {{"KnifeSave", 2}, {"IsCut", 1}}, "遠くを見れるもの\nを見つけよう"},
+        {"the binoculars held", {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 1}}, "双眼鏡で窓の外\nを見てみよう"},
         {"the lighter taken with the binoculars, the screws still in",
-         {{"KnifeSave", 2}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 1}},
+         {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 2}, {"LighterSave", 1}, {"DriverSave", 1}},
          "ドライバーで棚の横\nにあるネジを外そう"},
         {"group 1 done", kGroup1, "棚の中の本の\n絵を参考に\nパスワードを解こう"},
         {"the blue key's door before the red key's",
@@ -84,14 +84,23 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
          "青い鍵で\nドアを開けよう"},
         {"the red key last", Join({kGroup1, kGroup2, {{"KeyRedSave", 1}}}), "赤い鍵で\nドアを開けよう"},
         {"the bar lock guessed: the binoculars are still to be found",
-         {{"KnifeSave", 2}, {"DriverSave", 1}, {"LighterSave", 1}}, "遠くを見れるもの\nを見つけよう"},
+         {{"KnifeSave", 2}, {"IsCut", 1}, {"DriverSave", 1}, {"LighterSave", 1}}, "遠くを見れるもの\nを見つけよう"},
         {"... and found: their look through the window is passed by",
-         {{"KnifeSave", 2}, {"DriverSave", 1}, {"LighterSave", 1}, {"BioSave", 1}},
+         {{"KnifeSave", 2}, {"IsCut", 1}, {"DriverSave", 1}, {"LighterSave", 1}, {"BioSave", 1}},
          "ドライバーで棚の横\nにあるネジを外そう"},
         {"the top lock guessed before the rope was cut", {{"KnifeSave", 1}, {"EmojiSave", 1}},
          "ナイフを使って\n棚についたロープを切ろう"},
-        {"the wooden box guessed before its clues", {{"KnifeSave", 2}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
+        {"the wooden box guessed before its clues",
+         {{"KnifeSave", 2}, {"IsCut", 1}, {"BioSave", 1}, {"EmojiSave", 2}, {"KeyRedSave", 1}},
          "双眼鏡で窓の外\nを見てみよう"},
+        // The box took nothing then: the sheet, found afterwards, waits for
+        // room 6's locker.
+        {"the wooden box guessed, its picture sheet found after",
+         Join({kGroup1, {{"EmojiSave", 1}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}}}),
+         "プールの魚の\n高さと向き\nに注目しよう"},
+        {"... before the keys went into the door",
+         Join({kGroup1, {{"EmojiSave", 1}, {"LighterSave", 2}, {"KeyBlueSave", 1}, {"KeyRedSave", 1}}}),
+         "青い鍵で\nドアを開けよう"},
         {"room 5's locker guessed before the pyramids were seen", Join({kGroup1, kGroup2, {{"ICcardSave", 1}}}),
          "プールの魚の\n高さと向き\nに注目しよう"},
         {"the IC card used before the hammer was found", Join({kGroup1, kGroup2, {{"ICcardSave", 2}}}),
@@ -101,18 +110,45 @@ TEST_F(HintTest, TheHintFollowsTheSavedProgress)
                {{"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"ICcardSave", 1},
                 {"CatSave", 1}, {"SfiSave", 1}}}),
          "カードリーダー\nを探そう"},
-        {"the knife spent on the fish before the rope, one earring hung",
+        {"the knife in the fish before the rope, the rope cut after, one earring hung",
          Join({kGroup1, kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 2}, {"LeftEar", 1}}}),
          "プールの魚の\n高さと向き\nに注目しよう"},
-        {"the knife spent on the fish with the first ring's work left",
-         Join({kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 1}}}), "遠くを見れるもの\nを見つけよう"},
-        {"the statues guessed with the three-digit lock still shut",
+        // The knife stays in the bar for the rope; the fish is done.
+        {"the knife in the fish with the rope still whole",
+         Join({kGroup2, {{"KnifeSave", 1}, {"Earring1Save", 1}}}), "ナイフを使って\n棚についたロープを切ろう"},
+        {"... the rope cut after: on to the binoculars",
+         Join({kGroup2, {{"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 1}}}), "遠くを見れるもの\nを見つけよう"},
+        // Written before the knife kept its second use: the game hands it back.
+        {"an older save: the knife used up on the fish, the rope whole",
+         Join({kGroup2, {{"KnifeSave", 3}, {"Earring1Save", 1}}}), "ナイフを使って\n棚についたロープを切ろう"},
+        {"the statues guessed with the three-digit lock still shut: its sheet is still to find",
+         Join({kGroup1, kGroup2,
+               {{"HummerSave", 2}, {"Earring2Save", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"KnifeSave", 3},
+                {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},
+                {"EmojiSave", 2}, {"CrossArrowSave", 1}}}),
+         "かけた数に\n左側の数字\nを足してみよう"},
+        // Saved before the statues stopped using up a sheet never found: a
+        // start shows the compartment emptied.
+        {"an older save: the statues guessed, the direction sheet used up unfound",
          Join({kGroup1, kGroup2,
                {{"HummerSave", 2}, {"Earring2Save", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"KnifeSave", 3},
                 {"Earring1Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2},
                 {"EmojiSave", 2}, {"MukiHintSave", 2}, {"CrossArrowSave", 1}}}),
          "もう一つの\nヒントと合わせて\n考えよう"},
-        {"the exit door opened by trying before the statues: the pedestal is left",
+        // The door used the arrow sheet never found: the statues stay
+        // unsolved, and are of no more use.
+        {"the exit door opened by trying before the statue was placed",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 3},
+                {"SfiSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"CrossArrowSave", 3}}}),
+         "猫の銅像を\n台座に置こう"},
+        {"... and the statue set: only the way out is left, the statues unsolved",
+         Join({kGroup1, kGroup2, kGroup3,
+               {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 3},
+                {"SfiSave", 1}, {"CatSave", 2}, {"EmojiSave", 2}, {"CrossArrowSave", 3}}}),
+         "開いたドアから\n外へ出よう"},
+        // Older saves have the door's use of a sheet never found as 2.
+        {"an older save: the exit door opened by trying before the statues: the pedestal is left",
          Join({kGroup1, kGroup2, kGroup3,
                {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 2},
                 {"SfiSave", 1}, {"CatSave", 1}, {"EmojiSave", 2}, {"CrossArrowSave", 2}}}),

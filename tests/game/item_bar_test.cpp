@@ -40,14 +40,14 @@ TEST_F(ItemBarTest, RestoresEachSlotToTheLastHeldItemOfItsChain)
         {"nothing saved", {}, {"none", "none", "none", "none"}},
         {"knife found", {{"KnifeSave", 1}}, {"knife", "none", "none", "none"}},
         {"knife used on the rope, still carried", {{"KnifeSave", 2}}, {"knife", "none", "none", "none"}},
-        {"knife used on the fish, gone", {{"KnifeSave", 3}}, {"none", "none", "none", "none"}},
+        {"knife used on the fish, gone", {{"KnifeSave", 3}, {"IsCut", 1}}, {"none", "none", "none", "none"}},
         {"blue key used, hammer held", {{"KeyBlueSave", 2}, {"HummerSave", 1}}, {"none", "hummer", "none", "none"}},
         {"the binoculars used up with the lighter's take", {{"BioSave", 2}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
         {"binoculars picked up after a guessed bar lock: the lighter in front",
          {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
         {"code sheet after both keys", {{"DriverSave", 2}, {"KeyRedSave", 2}, {"AngoSave", 1}}, {"none", "none", "ango", "none"}},
         {"direction sheet replaces the code sheet", {{"AngoSave", 1}, {"MukiHintSave", 1}}, {"none", "none", "mukiHint", "none"}},
-        {"paper hint after the earring", {{"KnifeSave", 3}, {"Earring1Save", 2}, {"CrossPaperSave", 1}}, {"crossPaper", "none", "none", "none"}},
+        {"paper hint after the earring", {{"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 2}, {"CrossPaperSave", 1}}, {"crossPaper", "none", "none", "none"}},
         {"IC card after the picture sheet", {{"EmojiSave", 2}, {"ICcardSave", 1}}, {"none", "none", "none", "ICcard"}},
         {"out-of-range value restores nothing", {{"KnifeSave", 7}, {"CatSave", -1}}, {"none", "none", "none", "none"}},
         {"every slot full", {{"KnifeSave", 1}, {"BioSave", 1}, {"DriverSave", 1}, {"EmojiSave", 1}}, {"knife", "bioculars", "driver", "emojiHint"}},
@@ -291,8 +291,6 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
          {"none", "bioculars", "none", "none"}, {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
         {"the blue key used: the used lighter does not come back",
          {"get lighter", "use lighter", "get keyBlue", "use keyBlue"}, {"none", "none", "none", "none"}, {}},
-        {"the rope cut after the fish: the knife stays gone",
-         {"get knife", "use knife on the fish", "use knife on the rope"}, {"none", "none", "none", "none"}, {{"KnifeSave", 3}}},
     };
     auto event = [](const char* name) -> const ItemEvent& {
         for (const ItemEvent& e : kEvents)
@@ -417,6 +415,44 @@ TEST_F(TwoInASlotTest, TheSwitchBringsTheOtherItemForwardAndSelectsIt)
     EXPECT_EQ(store->GetInt("ICcardSave"), 2) << "the card reached the reader";
     EXPECT_EQ(SlotShows(4), "pictures/items/catSturture.svg");
     EXPECT_FALSE(Shown(Switch(4))) << "one item left";
+}
+
+// Out-of-order states that play saves, with two items in one slot after a
+// start: the switch shows both, and brings the one behind to the front.
+TEST_F(TwoInASlotTest, AfterAStartTheSwitchReachesTheItemBehind)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, int>> saved;
+        int slot;
+        const char* front;
+        const char* behind;
+        bool ItemController::*chosen;  // by the switch; none for a sheet
+    };
+    const Case cases[] = {
+        {"the fish cut before the rope: the knife kept for the rope", {{"KnifeSave", 1}, {"Earring1Save", 1}}, 1,
+         "earring1", "knife", &ItemController::isKnife},
+        {"an older save with the knife used up on the fish, the rope whole", {{"KnifeSave", 3}, {"Earring1Save", 1}},
+         1, "earring1", "knife", &ItemController::isKnife},
+        {"the direction sheet found after the statues were guessed",
+         {{"MukiHintSave", 1}, {"CrossArrowSave", 1}, {"CatSave", 2}}, 3, "crossArrow", "mukiHint", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        Saved(c.saved);
+        Open();
+        Continue();
+        const std::string picture = "pictures/items/";
+        EXPECT_EQ(SlotShows(c.slot), picture + c.front + ".svg");
+        ASSERT_TRUE(Shown(Switch(c.slot)));
+        EXPECT_EQ(Count(c.slot), "2");
+        Tap(Switch(c.slot));
+        EXPECT_EQ(SlotShows(c.slot), picture + c.behind + ".svg");
+        if (c.chosen) {
+            EXPECT_TRUE(Bar().*c.chosen);
+        }
+    }
 }
 
 TEST_F(TwoInASlotTest, APickUpIsAlwaysSeen)

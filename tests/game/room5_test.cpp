@@ -270,7 +270,7 @@ TEST_F(Room5Test, EitherEarringFitsEitherEarInEitherOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        OpenWith({{"Earring1Save", 1}, {"Earring2Save", 1}, {"KnifeSave", 3}, {"HummerSave", 2}});
+        OpenWith({{"Earring1Save", 1}, {"Earring2Save", 1}, {"KnifeSave", 3}, {"IsCut", 1}, {"HummerSave", 2}});
         ToRoom5();
         EXPECT_EQ(SlotShows(1), "pictures/items/earring1.svg");
         EXPECT_EQ(SlotShows(2), "pictures/items/earring2.svg");
@@ -333,7 +333,7 @@ TEST_F(Room5Test, AnEarTakesNothingButAnEarring)
         for (const char* ear : {"Left", "Right"}) {
             SCOPED_TRACE(std::string(c.what) + ", " + ear);
             Fresh();
-            OpenWith({{"Earring1Save", 1}, {"ICcardSave", 1}, {"KnifeSave", 3}});
+            OpenWith({{"Earring1Save", 1}, {"ICcardSave", 1}, {"KnifeSave", 3}, {"IsCut", 1}});
             ToRoom5();
             Tap(P5("Wall/Bust"));
             Tap(P5(std::string("BustPanel/Go") + ear));
@@ -352,7 +352,7 @@ TEST_F(Room5Test, AnEarTakesNothingButAnEarring)
 
 TEST_F(Room5Test, ThePaperHintIsOfferedUntilTakenAndTheEarsStayFilled)
 {
-    OpenWith({{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"KnifeSave", 3}});
+    OpenWith({{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"KnifeSave", 3}, {"IsCut", 1}});
     ToRoom5();
     EXPECT_EQ(Look(P5("Wall")), Wall(false, true));
     Tap(P5("Wall/Bust"));
@@ -407,7 +407,7 @@ TEST_F(Room5Test, TheWallShowsTheWaterAndTheEarringsWhoeverSetItLast)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        OpenWith({{"Earring1Save", 1}, {"Earring2Save", 1}, {"KnifeSave", 3}, {"HummerSave", 2}});
+        OpenWith({{"Earring1Save", 1}, {"Earring2Save", 1}, {"KnifeSave", 3}, {"IsCut", 1}, {"HummerSave", 2}});
         ToRoom5();
         bool drained = false;
         int hung = 0;

@@ -116,7 +116,7 @@ TEST_F(Room8Test, TheWallsShowTheWaterTheBottleAndTheFishInAnyOrder)
 
 TEST_F(Room8Test, AFishCutOpenBeforeARestartShowsOnlyOnceDrained)
 {
-    OpenWith({{"KnifeSave", 3}, {"Earring1Save", 1}});
+    OpenWith({{"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 1}});
     EXPECT_EQ(Look(P8("Wall")), Room8Wall(false, 0)) << "the water is in: no fish on the wall";
     EXPECT_EQ(Lever().flagInt, 2);
     ToRoom7();
@@ -205,6 +205,74 @@ TEST_F(Room8Test, AnEndBetweenTheCutsLeavesTheFishWholeAndTheKnifeInHand)
         Tap(P8("PoolDrained/Cut"));
         EXPECT_EQ(store->GetInt("KnifeSave"), 3);
         EXPECT_EQ(store->GetInt("Earring1Save"), 1);
+    }
+}
+
+// The knife has two uses, room 1's rope and the fish, in either order; it
+// leaves the bar at the last. The fish's second cut needs no item, so a
+// selection dropped between the cuts does not stop it.
+TEST_F(Room8Test, TheKnifeStaysInTheBarUntilTheRopeAndTheFishAreBothCut)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<std::pair<const char*, int>> saved;
+        bool ropeBetweenCuts;  // room 1's rope cut after the fish's first cut
+        bool heldAfterFirstCut;
+        int32_t knifeSaved;  // after the second cut
+    };
+    const Case cases[] = {
+        {"the rope cut before", {{"KnifeSave", 2}, {"IsCut", 1}, {"HummerSave", 1}}, false, false, 3},
+        {"the rope still whole", {{"KnifeSave", 1}, {"HummerSave", 1}}, false, true, 1},
+        {"the rope cut between the cuts", {{"KnifeSave", 1}, {"HummerSave", 1}}, true, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        OpenWith(c.saved);
+        ToRoom7();
+        ToDrainedPool();
+        Tap("Play/UI/ItemBar/Slot1");
+        Tap(P8("PoolDrained/Cut"));
+        EXPECT_EQ(SlotShows(1), c.heldAfterFirstCut ? "pictures/items/knife.svg" : "none");
+        Tap("Play/UI/ItemBar/Slot2");  // the hammer chosen: the knife no longer is
+        if (c.ropeBetweenCuts) {
+            Tap(P8("BackButton"));
+            for (int i = 0; i < 3; ++i) Tap("Play/UI/LeftButtonK");
+            Tap(room78::kRoom5 + "Wall/Door");
+            Tap(room78::kRoom5 + "DoorPanel/WayOut");
+            Tap("Play/UI/LeftButton");
+            Tap("Play/UI/LeftButton");
+            Tap("Play/Rooms/Room1/Wall/Cabinet");
+            Tap("Play/UI/ItemBar/Slot1");
+            Tap("Play/Rooms/Room1/CabinetPanel/Rope");
+            EXPECT_EQ(store->GetInt("KnifeSave"), 2) << "the fish's second cut is still to come";
+            EXPECT_EQ(SlotShows(1), "pictures/items/knife.svg");
+            Tap("Play/Rooms/Room1/BackButton");
+            Tap("Play/UI/RightButton");
+            Tap("Play/UI/RightButton");
+            Tap("Play/Rooms/Room3/Wall/Door");
+            Tap("Play/Rooms/Room3/DoorPanel/Open");
+            Tap("Play/Rooms/Room3/DoorPanel/Open");
+            for (int i = 0; i < 3; ++i) Tap("Play/UI/RightButtonK");
+            Tap(P8("Wall/Pool2"));
+        }
+        Tap(P8("PoolDrained/Cut"));
+        EXPECT_EQ(Look(P8("PoolDrained/Fish")), kFishCut2);
+        EXPECT_EQ(store->GetInt("Earring1Save"), 1);
+        EXPECT_EQ(store->GetInt("KnifeSave"), c.knifeSaved);
+        for (bool restarted : {false, true}) {
+            SCOPED_TRACE(restarted ? "after a restart" : "in play");
+            // Slot 1 holds the earring, and the knife beside it while a use
+            // is left.
+            EXPECT_EQ(Shown("Play/UI/ItemBar/Slot1/Switch"), c.knifeSaved < 3);
+            if (!restarted) {
+                Restart();
+                ToRoom7();
+                ToDrainedPool();
+                EXPECT_EQ(Look(P8("PoolDrained/Fish")), kFishCut2) << "the earring records the fish cut";
+                EXPECT_FALSE(Shown(P8("PoolDrained/Cut")));
+            }
+        }
     }
 }
 

@@ -54,21 +54,22 @@ const Stretch kStretches[] = {
      {"room69.play"},
      {{"EmojiSave", 1}, {"MukiHintSave", 1}, {"CrossPaperSave", 1}, {"BioSave", 2}, {"DriverSave", 2},
       {"LighterSave", 2}, {"KeyRedSave", 2}, {"KeyBlueSave", 2}, {"HummerSave", 2}, {"ICcardSave", 2},
-      {"Earring1Save", 2}, {"Earring2Save", 2}, {"KnifeSave", 3}},
+      {"Earring1Save", 2}, {"Earring2Save", 2}, {"KnifeSave", 3}, {"IsCut", 1}},
      "20-statues-solved.png",
      4},
     // Both keys in room 3's door, both earrings held: the knife and the
     // hammer spent on them.
     {"Room5FromTheDoor",
      {"room5.play"},
-     {{"KnifeSave", 3}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"KeyRedSave", 2},
-      {"KeyBlueSave", 2}, {"HummerSave", 2}, {"AngoSave", 2}, {"MukiHintSave", 1}, {"Earring1Save", 1},
-      {"Earring2Save", 1}},
+     {{"KnifeSave", 3}, {"IsCut", 1}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2},
+      {"KeyRedSave", 2}, {"KeyBlueSave", 2}, {"HummerSave", 2}, {"AngoSave", 2}, {"MukiHintSave", 1},
+      {"Earring1Save", 1}, {"Earring2Save", 1}},
      "18-room5-again.png",
      5},
-    // The first ring guessed out of the hints' order, then the knife spent
-    // on the fish before the rope: every view shows what was and was not done.
-    {"OutOfOrderFromANewGame", {"out_of_order.play"}, {}, "05-rope-whole.png", 8},
+    // The first ring guessed out of the hints' order, then the knife put
+    // into the fish before the rope, and the rope cut after: every view
+    // shows what was and was not done.
+    {"OutOfOrderFromANewGame", {"out_of_order.play"}, {}, "07-rope-cut.png", 10},
     // The whole game, every stage in the order the hints lead, out through
     // room 1's exit door to the ending.
     {"NewGameToTheEnding", {"walkthrough.play"}, {}, "90-ending.png", 25},

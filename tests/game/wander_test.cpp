@@ -9,6 +9,7 @@
 // afterwards the walkthrough, played on, still reaches the ending. The walk
 // is seeded, so a failure names the seed and the actions that led to it,
 // and plays again the same way.
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -303,10 +304,45 @@ public:
     // after every restart.
     std::string DoorProblem() const
     {
-        const bool used = store->GetInt("CrossArrowSave") == 2 && store->GetInt("CrossPaperSave") == 2;
+        const bool used = store->GetInt("CrossArrowSave") >= 2 && store->GetInt("CrossPaperSave") >= 2;
         if (!used || Shown("Play/Rooms/Room1/DoorLock") || Shown("Play/Rooms/Room1/DoorPanel")) return {};
         if (At("Play/Rooms/Room1/Wall/DoorSpot").IsShown() || !At("Play/Rooms/Room1/Wall/WayOut").IsShown())
             return "the exit door's sheets are used, but the door is shut";
+        return {};
+    }
+
+    // What a start shows emptied was taken: each sheet's take is the one
+    // event that saves it as found (1, or 4 after the exit door used it
+    // unfound), so a view that shows its place emptied (a compartment open,
+    // the code sheet gone from room 6's wall) needs that state to have been
+    // seen. And a rope still whole needs the knife still to hand.
+    struct Taken {
+        const char* key;
+        const char* place;  // a layer, or the sheet's own tap area
+        bool shownOnceTaken;
+    };
+    static constexpr Taken kTakes[] = {
+        {"EmojiSave", "Play/Rooms/Room2/Wall/TopOpen", true},
+        {"AngoSave", "Play/Rooms/Room6/Wall/CodeSheet", false},
+        {"MukiHintSave", "Play/Rooms/Room7/Wall/CabinetBottomOpen", true},
+        {"CrossArrowSave", "Play/Rooms/Room9/Wall/BoxOpen", true},
+    };
+    std::set<std::string> takesSeen;
+    void NoteTakes(const Progress& p)
+    {
+        for (const Taken& t : kTakes) {
+            const int32_t v = hint_steps::Get(p, t.key);
+            if (v == 1 || v == 4) takesSeen.insert(t.key);
+        }
+    }
+    std::string WorldProblem() const
+    {
+        for (const Taken& t : kTakes)
+            if (At(t.place).IsShown() == t.shownOnceTaken && !takesSeen.contains(t.key))
+                return std::string(t.place) + (t.shownOnceTaken ? " is shown" : " is hidden") + " with " + t.key +
+                       " never taken";
+        if (At("Play/Rooms/Room1/CabinetPanel/Rope").IsShown() && store->GetInt("KnifeSave") >= 3)
+            return "room 1's rope is whole and the knife used up";
         return {};
     }
 
@@ -453,9 +489,16 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
 {
     const std::vector<Progress> saves = WalkthroughSaves();
     ASSERT_GE(saves.size(), 20u) << "the walkthrough should save at every stage";
-    constexpr int kSteps = 400;
+    // A longer or another walk, tried by hand: ESCAPE_WANDER_STEPS and
+    // ESCAPE_WANDER_SEED (the first seed; each save adds its number).
+    auto setting = [](const char* name, unsigned fallback) {
+        const char* v = std::getenv(name);
+        return v && *v ? unsigned(std::stoul(v)) : fallback;
+    };
+    const int kSteps = int(setting("ESCAPE_WANDER_STEPS", 400));
+    const unsigned firstSeed = setting("ESCAPE_WANDER_SEED", 1000);
     for (size_t s = GetParam(); s < saves.size(); s += 4) {
-        const unsigned seed = 1000 + unsigned(s);
+        const unsigned seed = firstSeed + unsigned(s);
         SCOPED_TRACE("from save " + std::to_string(s) + " of the walkthrough, seed " + std::to_string(seed));
         Fresh();
         {
@@ -465,6 +508,11 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
         }
         Open();
         turned.clear();
+        // The walkthrough's saves come in the story's order: whatever they
+        // hold as found or used was taken.
+        takesSeen.clear();
+        for (const Taken& t : kTakes)
+            if (hint_steps::Get(saves[s], t.key) >= 1) takesSeen.insert(t.key);
         std::mt19937 random(seed);
         std::deque<std::string> recent;  // what led to a failure
         auto fail = [&](const std::string& what) {
@@ -539,10 +587,11 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
                 fail("nothing on the screen can be tapped");
                 break;
             }
+            NoteTakes(store->Values());
             recent.push_back(std::to_string(step) + ": " + action);
             if (recent.size() > 25) recent.pop_front();
             if (endSoon >= 0) --endSoon;
-            if (!doorSeen && store->GetInt("CrossArrowSave") == 2) {
+            if (!doorSeen && store->GetInt("CrossArrowSave") >= 2) {
                 doorSeen = true;
                 endSoon = int(random() % 4);
             }
@@ -561,9 +610,11 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
                                                        &ItemController::intItem3, &ItemController::intItem4};
             for (int n = 1; n <= 4; ++n)
                 if (action == "tap Play/UI/ItemBar/Slot" + std::to_string(n) && Bar().*states[n - 1] == 1) selected = n;
+            const bool justStartedNow = justStarted;
             std::string problem = BarProblem(selected, justStarted);
             justStarted = false;
             if (problem.empty()) problem = DoorProblem();
+            if (problem.empty() && justStartedNow) problem = WorldProblem();
             if (problem.empty() && step % 30 == 29 && !Shown("Ending")) {
                 std::string hint;
                 problem = HintProblem(&hint);

@@ -58,6 +58,15 @@ Steps Turns(const std::string& prefix, const std::vector<int>& taps, const std::
     return s;
 }
 
+// The exit door's presses, as the letters say.
+Steps DoorPresses(const std::string& letters)
+{
+    Steps s;
+    for (char c : letters)
+        s.push_back(c == 'W' ? "Play/Rooms/Room1/DoorLock/White" : "Play/Rooms/Room1/DoorLock/Black");
+    return s;
+}
+
 // From room 1's wall through room 3's door (both keys in) into room 5.
 const Steps kIntoSecondRing = {kRight, kRight, R3 + "Wall/Door", R3 + "DoorPanel/Open", R3 + "DoorPanel/Open"};
 
@@ -152,7 +161,7 @@ const Case kCases[] = {
        {{R5 + "LockerPanel/Picture", true, "pictures/room5/locker_close.svg+pictures/room5/locker_close_open.svg"}}}}},
     {"room 6: the cat statue taken from the locker",
      {FIRST_RING_DONE, {"EmojiSave", 1}, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2},
-      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}, {"IsCut", 1}},
      kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker", R6 + "LockerPanel/GoLock"} +
          Turns(R6 + "LockPanel/Wheel", {1, 2, 3, 2, 1, 2}) + Steps{"wait", R6 + "LockerPanel/Statue", "wall 6"},
      {{R6 + "Wall/LockerOpen", true}},
@@ -191,6 +200,43 @@ const Case kCases[] = {
       {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"},
        {{R9 + "BoxPanel/Unlocked", false},
         {R9 + "BoxPanel/Picture", true, "pictures/room9/box_close.svg+pictures/room9/box_close_open.svg"}}}}},
+    // The statues solved by trying, the direction sheet never found: it is
+    // still in room 7's lower compartment, behind its shut lock.
+    {"room 9: the arrow sheet taken with the direction sheet never found",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
+      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}},
+     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box",
+               R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+     {{R9 + "Wall/BoxOpen", true}},
+     {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK},
+       {{R7 + "Wall/CabinetBottomOpen", false}, {R7 + "Wall/CabinetTopOpen", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
+       {{R7 + "CabinetPanel/BottomEmptied", false}, {R7 + "CabinetPanel/Bottom", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet", R7 + "CabinetPanel/Bottom"},
+       {{R7 + "DigitLock/Dial1", true}}}}},
+    // The exit door opened by trying, with the statue on its pedestal but
+    // the statues unsolved and both earrings hung but the bust's paper left:
+    // the door stays open, and the box and the bust still hold their sheets.
+    {"room 1: the exit door opened by trying before either of its sheets was found",
+     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
+      {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+     Steps{"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"} + DoorPresses("WWWBBBWWWBB") +
+         Steps{"wait"},
+     {{"Play/Rooms/Room1/Wall/WayOut", true}},
+     {{{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}},
+      {kIntoSecondRing + Steps{kLeftK},
+       {{R9 + "Wall/BoxOpen", false}}},
+      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"},
+       {{R9 + "Statues/Cat1/Turn", true}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust"},
+       {{R5 + "BustPanel/Paper", true}}},
+      // Taken after the door used it: gone from the bust for good, and the
+      // door still open.
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust", R5 + "BustPanel/Paper"}, {{R5 + "BustPanel/Paper", false}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust"}, {{R5 + "BustPanel/Paper", false}}},
+      {{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
@@ -200,14 +246,31 @@ const Case kCases[] = {
      {{R9 + "BoxPanel/Unlocked", true}},
      {{kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}},
       {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}}}},
-    // Room 8's fish can take the knife before the rope does; the rope stays.
-    {"room 1: the knife spent on the fish, the rope never cut",
+    // Room 8's fish can take the knife before the rope does: the knife
+    // stays in the bar, behind the earring, for the rope.
+    {"room 1: the rope cut after the knife went into the fish",
+     {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 1}, {"IsGet", 1},
+      {"Earring1Save", 1}},
+     Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope"},
+     {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true}},
+     {{{"Play/Rooms/Room1/Wall/Cabinet"},
+       {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true}}},
+      {kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Lever", R7 + "LeverPanel/Handle", "wall 7", kRightK,
+                               "Play/Rooms/Room8/Wall/Pool2"},
+       {{"Play/Rooms/Room8/PoolDrained/Cut", false},
+        {"Play/Rooms/Room8/PoolDrained/Fish", true, "pictures/room8/pool_fish_cut2.svg"},
+        {"Play/UI/ItemBar/Slot1/Switch", false}}}}},
+    // Saved before the knife kept its second use: the fish used it up and
+    // the rope stayed whole. The knife is handed back for the rope.
+    {"room 1: an older save's knife spent on the fish, the rope whole",
      {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 3}, {"IsGet", 1},
       {"Earring1Save", 1}},
-     {"Play/Rooms/Room1/Wall/Cabinet"},
-     {{"Play/Rooms/Room1/CabinetPanel/Rope", true}, {"Play/Rooms/Room1/CabinetPanel/Open", false}},
+     Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope",
+           "Play/Rooms/Room1/CabinetPanel/Open"},
+     {{"Play/Rooms/Room1/CabinetPanel/Driver", true}, {"Play/UI/ItemBar/Slot1/Switch", false}},
      {{{"Play/Rooms/Room1/Wall/Cabinet"},
-       {{"Play/Rooms/Room1/CabinetPanel/Rope", true}, {"Play/Rooms/Room1/CabinetPanel/Open", false}}}}},
+       {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true},
+        {"Play/UI/ItemBar/Slot1/Switch", false}}}}},
 };
 
 class WorldViews : public GameTest {

@@ -7,18 +7,27 @@
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 
+// The knife stays in the bar for room 8's fish, unless the fish was cut
+// first (its earring found): then this is the knife's last use.
 void CabinetController::OnClickCabinet()
 {
     if (!itemController->isKnife) return;
+    const bool lastUse = saveController->flagearring1Save >= 1;
     sEController->OpenDoor();
     room1Change->isCut = 1;
-    WriteKey(engine().Prefs(), ProgressKey::IsCut, 1);  // flushed by UseKnife just below
-    saveController->UseKnife();
+    WriteKey(engine().Prefs(), ProgressKey::IsCut, 1);  // flushed by the knife's use just below
+    if (lastUse)
+        saveController->UseKnife2();
+    else
+        saveController->UseKnife();
     cabinetImage->SetSprite(noLoap);
     clickButton->Hide();
     openButton->Show();
     useKnife = true;
-    itemController->UseItem1();
+    if (lastUse)
+        itemController->UseKnife();
+    else
+        itemController->UseItem1();
     if (room1Change->isGet == 1)
         roomImage->SetSprite(roomNo2);
     else if (room1Change->isGet == 0)

@@ -26,7 +26,9 @@ void NefelController::OnStart()
         rightClick->Hide();
     }
     if (intLeft == 1 && intRight == 1) OfferPaper();
-    if (saveController->flagcrossPaperSave >= 1) {
+    // 3: the exit door was opened by trying before the paper was taken; it
+    // still lies on the bust.
+    if (saveController->flagcrossPaperSave >= 1 && saveController->flagcrossPaperSave != 3) {
         nefelImage->SetSprite(gotSprite);
         getItemButton->Hide();
         goLeft->Show();

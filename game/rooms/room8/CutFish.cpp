@@ -8,9 +8,12 @@
 // A fish cut open before the restart comes back cut open. Room 8's wall is
 // left alone: every start has the water in, and the wall with it shows no
 // fish; the lever draws the cut fish from the count when it drains.
+//
+// The earring is what records the fish cut: the knife is saved as used up
+// only once room 1's rope is cut too, which may come later.
 void CutFish::OnStart()
 {
-    if (saveController->flagknifeSave < 3) return;
+    if (saveController->flagearring1Save < 1 && saveController->flagknifeSave < 3) return;
     fishImage->SetSprite(cutfish2);
     clickButton->Hide();
     leverController->flagInt = 2;
@@ -19,15 +22,23 @@ void CutFish::OnStart()
 // The first cut is not saved: after a restart the fish is whole again and
 // the knife back in the bar. The second is: the knife's last use and the
 // earring's find are one tap, so one save.
+//
+// The knife has two uses, the rope and the fish, in either order. While
+// room 1's rope is whole (the knife saved as only found) the fish is not
+// its last: it stays in the bar for the rope, and the rope's cut uses it up.
+// Otherwise it leaves the bar at the first cut; the second needs no item.
 void CutFish::CutFisha()
 {
+    const bool lastUse = saveController->flagknifeSave >= 2;
     if (int1 == 1) {
-        saveController->UseKnife2();
+        if (lastUse) saveController->UseKnife2();
         saveController->GetEarring1();
         fishImage->SetSprite(cutfish2);
         clickButton->Hide();
         room8Image_2->SetSprite(room8_2);
         leverController->flagInt += 1;
+        // The rope may have been cut between the two cuts.
+        if (lastUse) itemController->UseKnife();
         itemController->GetEarring1();
         sEController->Clear();
     } else if (int1 == 0 && itemController->isKnife) {
@@ -35,7 +46,10 @@ void CutFish::CutFisha()
         fishImage->SetSprite(cutfish1);
         room8Image_2->SetSprite(room8_1);
         leverController->flagInt += 1;
-        itemController->UseKnife();
+        if (lastUse)
+            itemController->UseKnife();
+        else
+            itemController->UseItem1();
         sEController->pwClick();
     }
 }

@@ -14,7 +14,9 @@ void CatRoll::OnStart()
         room9Change->flag = true;
         room9Image->SetSprite(room9_1);
     }
-    if (saveController->flagcrossArrowSave >= 1) {
+    // 3: the exit door was opened by trying before the sheet was found; the
+    // box and the statues are as the player left them.
+    if (saveController->flagcrossArrowSave >= 1 && saveController->flagcrossArrowSave != 3) {
         // The sheet is out: the box stands open and empty, and the statues
         // stand as they were solved.
         StatuesDone();
@@ -99,6 +101,10 @@ void CatRoll::Lock2() { BoxPanel->Hide(); }
 
 // The first tap raises the lid on the sheet, the second takes it and leaves
 // the box empty for good: the sheet is handed out once.
+//
+// Statues turned by trying, before the direction sheet was ever found, use
+// up nothing: the sheet is still to be found in room 7's lower compartment,
+// which shows open only once the sheet has been taken from it.
 void CatRoll::GetItem()
 {
     switch (tresureFlag) {
@@ -109,7 +115,7 @@ void CatRoll::GetItem()
         tresureFlag = 2;
         break;
     case 2:
-        saveController->UseMukiHint();
+        if (saveController->flagmukiHintSave == 1) saveController->UseMukiHint();
         saveController->GetCrossArrow();
         itemController->GetCrossArrow();
         sEController->Clear();
