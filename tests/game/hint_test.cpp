@@ -41,7 +41,7 @@ class HintTest : public GameTest {
 public:
     void Save(const Progress& progress)
     {
-        engine::Store s(DataPath());
+        testing_support::GameStore s(DataPath());
         for (const auto& [k, v] : Last(progress)) s.SetInt(k, v);
         ASSERT_TRUE(s.Flush());
     }

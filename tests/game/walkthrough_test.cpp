@@ -103,7 +103,7 @@ protected:
     {
         TempDir data;
         if (!GetParam().saved.empty()) {
-            engine::Store s(data.Path());
+            testing_support::GameStore s(data.Path());
             for (const auto& [key, value] : GetParam().saved) s.SetInt(key, value);
             EXPECT_TRUE(s.Flush());
         }

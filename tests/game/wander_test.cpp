@@ -11,12 +11,10 @@
 // and plays again the same way.
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,31 +86,16 @@ public:
     // the title's new game is left out: what was found must stay found.
     int PlayWalkthrough(bool lenient, const std::function<void()>& afterLine)
     {
-        std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/walkthrough.play");
-        EXPECT_TRUE(in) << "cannot read walkthrough.play";
+        using Verb = engine::ScriptLine::Verb;
         int skipped = 0;
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            std::istringstream words(line.substr(0, line.find('#')));
-            std::string verb, arg;
-            words >> verb >> arg;
-            if (verb == "tap" && lenient && arg.starts_with("Title/") && arg != "Title/Continue") {
+        for (const engine::ScriptLine& line : ScriptLines("walkthrough.play")) {
+            // Played on from a wander, the game is continued, never begun anew.
+            if (lenient && line.verb == Verb::Tap && line.path.starts_with("Title/") && line.path != "Title/Continue")
                 continue;
-            } else if (verb == "tap") {
-                engine::TapResult r = TryTap(arg);
-                if (!r.ok) ++skipped;
-                if (!lenient) {
-                    EXPECT_TRUE(r.ok) << "walkthrough.play:" << number << ": " << r.why;
-                }
-            } else if (verb == "wait") {
-                Seconds(std::stod(arg));
-            } else if (verb == "key") {
-                runtime->InjectKey(arg == "esc" ? engine::Key::Escape : engine::Key::Space);
-                Frames(1);
-            } else if (verb == "restart") {
-                Restart();
-            } else if (verb == "kill") {
-                KillAndReopen();
+            const engine::TapResult r = PlayLine(line);
+            if (!r.ok) ++skipped;
+            if (!lenient) {
+                EXPECT_TRUE(r.ok) << "walkthrough.play:" << line.number << ": " << r.why;
             }
             afterLine();
         }
@@ -502,7 +485,7 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
         SCOPED_TRACE("from save " + std::to_string(s) + " of the walkthrough, seed " + std::to_string(seed));
         Fresh();
         {
-            engine::Store own(DataPath());
+            testing_support::GameStore own(DataPath());
             for (const auto& [key, value] : saves[s]) own.SetInt(key, value);
             ASSERT_TRUE(own.Flush());
         }
