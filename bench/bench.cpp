@@ -232,8 +232,8 @@ void FirstFrame(bool windowed, const char* size, int runs, double floorMs = 0)
         for (int i = 0; i < runs + (warm ? 1 : 0); ++i) {
             TempDir fresh;
             const std::string& dir = warm ? shared.path : fresh.path;
-            std::vector<std::string> args{"--frames",   "2",          "--timing",    "--size",
-                                          size,         "--ads",      "none",        "--data-dir",
+            std::vector<std::string> args{"--frames",    "2",           "--timing",       "--size",
+                                          size,          "--ads",       "none",           "--data-dir",
                                           dir + "/save", "--cache-dir", dir + "/pictures"};
             if (!windowed) args.insert(args.begin(), "--headless");
             Child child(args);
@@ -460,8 +460,7 @@ void FrameTimes(int w, int h, int frames)
     const std::string size = SizeName(w, h);
     Figure("frame turning to another wall, " + size + " median", Median(redraw), "ms",
            WithinCopies(Median(redraw), copy).c_str());
-    Figure("first turn to a wall beside the first, " + size, firstTurn, "ms",
-           WithinCopies(firstTurn, copy).c_str());
+    Figure("first turn to a wall beside the first, " + size, firstTurn, "ms", WithinCopies(firstTurn, copy).c_str());
     if (afterFirst.rasterised + afterFirst.cacheReads != beforeFirst.rasterised + beforeFirst.cacheReads)
         Note("that wall was not ready: it was made during the turn");
     Figure("  picture-cache reads per turn, the ring seen", double(after.cacheReads - before.cacheReads) / frames, "",
@@ -499,8 +498,9 @@ void FirstStretch()
         std::vector<double> ms;
         for (int i = 0; i < 3; ++i) {
             TempDir work;
-            std::vector<std::string> args{"--headless", "--play", script, "--data-dir", work.path + "/save",
-                                          "--cache-dir", work.path + "/pictures"};
+            std::vector<std::string> args{
+                "--headless",           "--play", script, "--data-dir", work.path + "/save", "--cache-dir",
+                work.path + "/pictures"};
             if (shots) args.insert(args.end(), {"--shots", work.path + "/shots"});
             Child child(args);
             child.Finish();
@@ -547,7 +547,8 @@ void StillCpu(double seconds)
 {
     TempDir data;
     setenv("SDL_AUDIODRIVER", AudioDriver().c_str(), 1);
-    Child child({"--size", "540x960", "--data-dir", data.path + "/save", "--cache-dir", data.path + "/pictures", "--timing"});
+    Child child(
+        {"--size", "540x960", "--data-dir", data.path + "/save", "--cache-dir", data.path + "/pictures", "--timing"});
     if (child.WaitForLine("first frame drawn") < 0) throw std::runtime_error("the windowed game drew nothing");
     // The title's veil lifts in five seconds; the adverts' stand-in answers
     // its loads within two.
@@ -584,7 +585,9 @@ FolderSize SizeOf(const std::string& dir)
         // An entry's stored part, w x h at bytes 28 and 32 of its header.
         unsigned char head[40] = {};
         std::ifstream(e.path(), std::ios::binary).read(reinterpret_cast<char*>(head), sizeof head);
-        auto at = [&](int i) { return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16; };
+        auto at = [&](int i) {
+            return uintmax_t(head[i]) | uintmax_t(head[i + 1]) << 8 | uintmax_t(head[i + 2]) << 16;
+        };
         size.unpacked += at(28) * at(32) * 4;
     }
     return size;
@@ -667,7 +670,8 @@ void CachedPictureLoad(int runs)
         std::optional<engine::DecodedEntry> e = cache.Load(key);
         if (!e) throw std::runtime_error("the cached picture does not read back");
         unpack.push_back(MsSince(t));
-        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e->geometry.w, e->geometry.h);
+        SDL_Texture* tex =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, e->geometry.w, e->geometry.h);
         if (!tex || SDL_UpdateTexture(tex, nullptr, e->pixels.get(), e->geometry.w * 4) != 0)
             throw std::runtime_error(std::string("texture upload: ") + SDL_GetError());
         e.reset();
@@ -703,10 +707,11 @@ void StoreFlush(int count)
 {
     // The game's 22 keys: sixteen items, the sphinx tablet, the four
     // room-state flags and the title's reset flag.
-    const char* keys[] = {"KnifeSave",    "BioSave",        "DriverSave",     "EmojiSave", "LighterSave", "KeyRedSave",
-                          "KeyBlueSave",  "HummerSave",     "AngoSave",       "ICcardSave", "Earring1Save", "Earring2Save",
-                          "MukiHintSave", "CrossPaperSave", "CrossArrowSave", "CatSave",   "SfiSave",     "IsGet",
-                          "IsCut",        "LeftEar",        "RightEar",       "ResetFlag"};
+    const char* keys[] = {"KnifeSave",    "BioSave",      "DriverSave",   "EmojiSave",      "LighterSave",
+                          "KeyRedSave",   "KeyBlueSave",  "HummerSave",   "AngoSave",       "ICcardSave",
+                          "Earring1Save", "Earring2Save", "MukiHintSave", "CrossPaperSave", "CrossArrowSave",
+                          "CatSave",      "SfiSave",      "IsGet",        "IsCut",          "LeftEar",
+                          "RightEar",     "ResetFlag"};
     TempDir dir;
     engine::Store store(dir.path + "/save");
     for (const char* k : keys) store.SetInt(k, 1);
@@ -777,13 +782,15 @@ bool OnPath(const char* program)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--bare-window") == 0) return BareWindow(argv[2]);
-    const std::vector<std::string> all{"first", "load",  "frames", "fade",  "stretch",
-                                       "cpu",   "memory", "store", "cache", "loader"};
+    const std::vector<std::string> all{"first", "load",   "frames", "fade",  "stretch",
+                                       "cpu",   "memory", "store",  "cache", "loader"};
     std::set<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         if (std::find(all.begin(), all.end(), argv[i]) == all.end()) {
-            std::fprintf(stderr, "escape_bench: unknown section '%s' (sections: first load frames fade stretch cpu "
-                                 "memory store cache loader)\n", argv[i]);
+            std::fprintf(stderr,
+                         "escape_bench: unknown section '%s' (sections: first load frames fade stretch cpu "
+                         "memory store cache loader)\n",
+                         argv[i]);
             return 2;
         }
         chosen.insert(argv[i]);

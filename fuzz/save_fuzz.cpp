@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t split = input.find('\0');
     MemoryFileSystem disk;
     disk.files[kFolder + "/progress.0.save"] = std::string(input.substr(0, split));
-    if (split != std::string_view::npos) disk.files[kFolder + "/progress.1.save"] = std::string(input.substr(split + 1));
+    if (split != std::string_view::npos)
+        disk.files[kFolder + "/progress.1.save"] = std::string(input.substr(split + 1));
     for (const auto& [path, text] : disk.files) CheckRoundTrip(text);
 
     // A few keys with ranges, so that salvage both keeps and drops lines.

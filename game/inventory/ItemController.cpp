@@ -43,8 +43,10 @@ using SC = SaveController;
 constexpr IC::Item kItems[] = {
     {1, &IC::flagknife, &IC::isKnife, true, &IC::expandknife, &IC::spriteknife, &SC::flagknifeSave, 3},
     {1, &IC::flagearring1, &IC::isEarring1, true, &IC::expandearring1, &IC::spriteearring1, &SC::flagearring1Save, 2},
-    {1, &IC::flagcrossPaper, &IC::isCrossPaper, false, &IC::expandcrossPaper, &IC::spritecrossPaper, &SC::flagcrossPaperSave, 2},
-    {2, &IC::flagbioculars, &IC::isBioculars, true, &IC::expandbioculars, &IC::spritebioculars, &SC::flagbiocularsSave, 2},
+    {1, &IC::flagcrossPaper, &IC::isCrossPaper, false, &IC::expandcrossPaper, &IC::spritecrossPaper,
+     &SC::flagcrossPaperSave, 2},
+    {2, &IC::flagbioculars, &IC::isBioculars, true, &IC::expandbioculars, &IC::spritebioculars, &SC::flagbiocularsSave,
+     2},
     {2, &IC::flaglighter, &IC::isLighter, true, &IC::expandlighter, &IC::spritelighter, &SC::flaglighterSave, 2},
     {2, &IC::flagkeyBlue, &IC::isKeyBlue, true, &IC::expandkeyBlue, &IC::spritekeyBlue, &SC::flagkeyBlueSave, 2},
     {2, &IC::flaghummer, &IC::isHummer, true, &IC::expandhummer, &IC::spritehummer, &SC::flaghummerSave, 2},
@@ -53,11 +55,14 @@ constexpr IC::Item kItems[] = {
     {3, &IC::flagkeyRed, &IC::isKeyRed, true, &IC::expandkeyRed, &IC::spritekeyRed, &SC::flagkeyRedSave, 2},
     {3, &IC::flagango, &IC::isAngo, false, &IC::expandango, &IC::spriteango, &SC::flagangoSave, 2},
     {3, &IC::flagmukiHint, &IC::isMukiHint, false, &IC::expandmukiHint, &IC::spritemukiHint, &SC::flagmukiHintSave, 2},
-    {3, &IC::flagcrossArrow, &IC::isCrossArrow, false, &IC::expandcrossArrow, &IC::spritecrossArrow, &SC::flagcrossArrowSave, 2},
-    {4, &IC::flagemojiHint, &IC::isEmojiHint, true, &IC::expandemojiHint, &IC::spriteemojiHint, &SC::flagemojiHintSave, 2},
+    {3, &IC::flagcrossArrow, &IC::isCrossArrow, false, &IC::expandcrossArrow, &IC::spritecrossArrow,
+     &SC::flagcrossArrowSave, 2},
+    {4, &IC::flagemojiHint, &IC::isEmojiHint, true, &IC::expandemojiHint, &IC::spriteemojiHint, &SC::flagemojiHintSave,
+     2},
     {4, &IC::flagICcard, &IC::isICcard, true, &IC::expandICcard, &IC::spriteICcard, &SC::flagICcardSave, 2},
     {4, &IC::flagsfincs, &IC::isSfincs, false, &IC::expandsfincs, &IC::spritesfincs, &SC::flagsfincsSave, 2},
-    {4, &IC::flagcatSturture, &IC::isCatSturture, true, &IC::expandcatSturture, &IC::spritecatSturture, &SC::flagcatSturtureSave, 2},
+    {4, &IC::flagcatSturture, &IC::isCatSturture, true, &IC::expandcatSturture, &IC::spritecatSturture,
+     &SC::flagcatSturtureSave, 2},
 };
 
 const IC::Item* Items(size_t& count)
@@ -171,18 +176,56 @@ void ItemController::GetEmojiHint() { Get(&IC::flagemojiHint); }
 void ItemController::GetICcard() { Get(&IC::flagICcard); }
 void ItemController::GetCatSatatuer() { Get(&IC::flagcatSturture); }
 
-void ItemController::UseKnife() { Use(&IC::flagknife); UseItem1(); }
-void ItemController::UseEarring1() { Use(&IC::flagearring1); isEarring1 = false; UseItem1(); }
-void ItemController::UseCrossPaper() { Use(&IC::flagcrossPaper); UseItem1(); }
+void ItemController::UseKnife()
+{
+    Use(&IC::flagknife);
+    UseItem1();
+}
+void ItemController::UseEarring1()
+{
+    Use(&IC::flagearring1);
+    isEarring1 = false;
+    UseItem1();
+}
+void ItemController::UseCrossPaper()
+{
+    Use(&IC::flagcrossPaper);
+    UseItem1();
+}
 void ItemController::UseKeyBlue() { Use(&IC::flagkeyBlue); }
-void ItemController::UseHummer() { Use(&IC::flaghummer); UseItem2(); }
-void ItemController::UseEarRing2() { Use(&IC::flagearring2); isEarring2 = false; UseItem2(); }
-void ItemController::UseDriver() { Use(&IC::flagdriver); UseItem3(); }
+void ItemController::UseHummer()
+{
+    Use(&IC::flaghummer);
+    UseItem2();
+}
+void ItemController::UseEarRing2()
+{
+    Use(&IC::flagearring2);
+    isEarring2 = false;
+    UseItem2();
+}
+void ItemController::UseDriver()
+{
+    Use(&IC::flagdriver);
+    UseItem3();
+}
 void ItemController::UseKeyRed() { Use(&IC::flagkeyRed); }
 void ItemController::UseEmojiHint() { Use(&IC::flagemojiHint); }
-void ItemController::UseICcard() { Use(&IC::flagICcard); UseItem4(); }
-void ItemController::UseCatSatatuer() { Use(&IC::flagcatSturture); UseItem4(); }
-void ItemController::UseCrossArrow() { Use(&IC::flagcrossArrow); UseItem3(); }
+void ItemController::UseICcard()
+{
+    Use(&IC::flagICcard);
+    UseItem4();
+}
+void ItemController::UseCatSatatuer()
+{
+    Use(&IC::flagcatSturture);
+    UseItem4();
+}
+void ItemController::UseCrossArrow()
+{
+    Use(&IC::flagcrossArrow);
+    UseItem3();
+}
 
 void ItemController::UseItem1() { Release(1); }
 void ItemController::UseItem2() { Release(2); }

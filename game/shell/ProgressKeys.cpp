@@ -71,8 +71,7 @@ engine::ValueRange KeyRange(ProgressKey key)
 engine::SalvageRanges SaveRanges()
 {
     engine::SalvageRanges ranges;
-    for (int k = 0; k <= int(kLastProgressKey); ++k)
-        ranges[KeyName(ProgressKey(k))] = KeyRange(ProgressKey(k));
+    for (int k = 0; k <= int(kLastProgressKey); ++k) ranges[KeyName(ProgressKey(k))] = KeyRange(ProgressKey(k));
     return ranges;
 }
 

@@ -24,11 +24,11 @@ enum class ProgressKey {
     CrossPaperSave,
     CrossArrowSave,
     CatSave,
-    IsGet,       // room 1: the binoculars are off the wall
-    IsCut,       // room 1: the cabinet's rope is cut
-    LeftEar,     // room 5: an earring hangs on the bust's left ear
-    RightEar,    // room 5: ... and on its right
-    ResetFlag,   // the title may start the new game it has just wiped for
+    IsGet,      // room 1: the binoculars are off the wall
+    IsCut,      // room 1: the cabinet's rope is cut
+    LeftEar,    // room 5: an earring hangs on the bust's left ear
+    RightEar,   // room 5: ... and on its right
+    ResetFlag,  // the title may start the new game it has just wiped for
     // The player's settings, not progress: a new game leaves them alone.
     // 1 + the slider's position in thousandths, so that 0, a key never
     // written, is told apart from a slider pulled all the way down.

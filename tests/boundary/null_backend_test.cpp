@@ -190,9 +190,9 @@ TEST_F(NullBackendTest, ProgressThatCannotBeSavedIsToldToThePlayerOnce)
     std::string error;
     const std::string folder = "/dev/null/save";  // not a folder, even for root
     ASSERT_TRUE(Open(SceneTable(), error, folder)) << error;
-    for (const char* path : {"Title/NewGame", "Title/ResetPanel/Dialog/Yes", "Title/NewGame",
-                             "Title/GoNewGamePanel/Dialog/Start", "Play/Rooms/Room1/Wall/Binoculars",
-                             "Play/UI/RightButton"})
+    for (const char* path :
+         {"Title/NewGame", "Title/ResetPanel/Dialog/Yes", "Title/NewGame", "Title/GoNewGamePanel/Dialog/Start",
+          "Play/Rooms/Room1/Wall/Binoculars", "Play/UI/RightButton"})
         ASSERT_NO_FATAL_FAILURE(Tap(path));
     Seconds(1);
     ASSERT_EQ(backend->told.size(), 1u);

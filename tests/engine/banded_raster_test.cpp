@@ -22,7 +22,8 @@ namespace {
 // edges: the rasteriser steps a slanted edge down from where its shape
 // starts, so a band that starts it lower places it a fraction of a pixel
 // apart from a whole rasterisation (the title below has such edges).
-const std::string kStripes = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1920" width="1080" height="1920">
+const std::string kStripes =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1080 1920" width="1080" height="1920">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#204060"/><stop offset="1" stop-color="#E0C080"/></linearGradient></defs>
 <rect width="1080" height="1920" fill="url(#g)"/>
 <rect y="237" width="1080" height="3" fill="#FF0000"/>
@@ -117,15 +118,19 @@ TEST(BandedRaster, OnlyAPlainRootIsCut)
         bool cut;
     };
     const Case cases[] = {
-        {"viewBox with width and height equal to it", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 20' width='10' height='20'" + body, true},
-        {"after a declaration and a comment", "<?xml version='1.0'?><!-- a wall --><svg viewBox='0 0 10 20' width='10' height='20'" + body, true},
+        {"viewBox with width and height equal to it",
+         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 20' width='10' height='20'" + body, true},
+        {"after a declaration and a comment",
+         "<?xml version='1.0'?><!-- a wall --><svg viewBox='0 0 10 20' width='10' height='20'" + body, true},
         {"a viewBox not at the origin", "<svg viewBox='-5 7 10 20' width='10' height='20'" + body, true},
         {"no width or height", "<svg viewBox='0 0 10 20'" + body, false},
         {"a width in other units", "<svg viewBox='0 0 10 20' width='10mm' height='20'" + body, false},
         {"a size other than the viewBox's", "<svg viewBox='0 0 10 20' width='20' height='40'" + body, false},
         {"an aspect rule", "<svg viewBox='0 0 10 20' width='10' height='20' preserveAspectRatio='none'" + body, false},
-        {"a transform on the root", "<svg viewBox='0 0 10 20' width='10' height='20' transform='scale(2)'" + body, false},
-        {"a nested <svg>", "<svg viewBox='0 0 10 20' width='10' height='20'><svg viewBox='0 0 1 1' width='5' height='5'/></svg>", false},
+        {"a transform on the root", "<svg viewBox='0 0 10 20' width='10' height='20' transform='scale(2)'" + body,
+         false},
+        {"a nested <svg>",
+         "<svg viewBox='0 0 10 20' width='10' height='20'><svg viewBox='0 0 1 1' width='5' height='5'/></svg>", false},
         {"a root that closes itself", "<svg viewBox='0 0 10 20' width='10' height='20'/>", false},
     };
     for (const Case& c : cases) {
@@ -138,7 +143,8 @@ TEST(BandedRaster, OnlyAPlainRootIsCut)
         const std::string rows = engine::SvgRows(c.text, *frame, 5, 10);
         EXPECT_EQ(engine::CheckSvg(rows), "");
         EXPECT_TRUE(rows.ends_with(c.text.substr(frame->tagEnd)));
-        EXPECT_NE(rows.find("viewBox=\"" + std::to_string(int(frame->x)) + " " + std::to_string(int(frame->y) + 5) + " 10 10\""),
+        EXPECT_NE(rows.find("viewBox=\"" + std::to_string(int(frame->x)) + " " + std::to_string(int(frame->y) + 5) +
+                            " 10 10\""),
                   std::string::npos)
             << rows;
     }

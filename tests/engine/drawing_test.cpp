@@ -39,8 +39,8 @@ protected:
     std::vector<Rgb> Draw(const std::string& objects, const std::vector<std::pair<int, int>>& at)
     {
         std::string error;
-        EXPECT_TRUE(Start(R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" + objects + "] }",
-                          error))
+        EXPECT_TRUE(
+            Start(R"({ "objects": [ { "name": "Under", "image": { "color": "#FF0000" } }, )" + objects + "] }", error))
             << error;
         std::string shot = data.Path() + "/shot.png";
         EXPECT_TRUE(runtime->SaveScreenshot(shot, error)) << error;
@@ -73,14 +73,15 @@ TEST_F(DrawingTest, OpaqueShortCutsShowWhatABlendedDrawingWould)
         {"an opaque wall hides the fill", R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", blue, blue},
         {"a wall with a hole shows the fill through it", R"({ "name": "Wall", "image": { "sprite": "holed.svg" } })",
          red, blue},
-        {"a half-faded wall is blended", R"({ "name": "Wall", "image": { "sprite": "wall.svg", "color": "#FFFFFF80" } })",
-         purple, purple},
+        {"a half-faded wall is blended",
+         R"({ "name": "Wall", "image": { "sprite": "wall.svg", "color": "#FFFFFF80" } })", purple, purple},
         {"a turned wall leaves its corners to what is under it",
          R"({ "name": "Wall", "rect": [340, 760, 400, 400], "rotation": 45, "image": { "sprite": "wall.svg" } })", blue,
          red},
         {"an opaque fill over the wall hides it",
          R"({ "name": "Wall", "image": { "sprite": "wall.svg" } }, { "name": "Veil", "image": { "color": "#00FF00" } })",
-         {0, 255, 0}, {0, 255, 0}},
+         {0, 255, 0},
+         {0, 255, 0}},
         {"a turned see-through fill after an opaque one is blended",
          R"({ "name": "Wall", "image": { "sprite": "wall.svg" } },
             { "name": "Dot", "rect": [0, 0, 10, 10], "image": { "color": "#00FF00" } },
@@ -122,9 +123,11 @@ TEST_F(DrawingTest, AWallAFractionOfAPixelOffTheScreenStillCoversIt)
     width = 100;
     height = 178;
     const Rgb red{255, 0, 0}, blue{0, 0, 255};
-    std::vector<Rgb> got = Draw(R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", {{50, 177}, {99, 177}, {50, 89}});
+    std::vector<Rgb> got =
+        Draw(R"({ "name": "Wall", "image": { "sprite": "wall.svg" } })", {{50, 177}, {99, 177}, {50, 89}});
     ASSERT_EQ(got.size(), 3u);
-    for (const Rgb& g : got) EXPECT_TRUE(g.r == blue.r && g.g == blue.g && g.b == blue.b) << g.r << "," << g.g << "," << g.b;
+    for (const Rgb& g : got)
+        EXPECT_TRUE(g.r == blue.r && g.g == blue.g && g.b == blue.b) << g.r << "," << g.g << "," << g.b;
     got = Draw(R"({ "name": "Wall", "image": { "sprite": "holed.svg" } })", {{50, 89}});
     ASSERT_EQ(got.size(), 1u);
     EXPECT_TRUE(Near(got[0], red)) << "the hole";
@@ -162,10 +165,10 @@ TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
         char under[8], veil[10];
         std::snprintf(under, sizeof under, "#%02X%02X%02X", c.under.r, c.under.g, c.under.b);
         std::snprintf(veil, sizeof veil, "#%02X%02X%02X%02X", c.veil.r, c.veil.g, c.veil.b, c.veil.a);
-        const std::vector<Rgb> got =
-            Draw(std::string(R"({ "name": "Wall", "image": { "color": ")") + under + R"(" } },
-                 { "name": "Veil", "image": { "color": ")" + veil + R"(" } })",
-                 {{54, 96}, {0, 0}, {107, 191}});
+        const std::vector<Rgb> got = Draw(std::string(R"({ "name": "Wall", "image": { "color": ")") + under + R"(" } },
+                 { "name": "Veil", "image": { "color": ")" +
+                                              veil + R"(" } })",
+                                          {{54, 96}, {0, 0}, {107, 191}});
         ASSERT_EQ(got.size(), 3u);
         for (const Rgb& g : got) {
             EXPECT_EQ(g.r, want.r);
@@ -221,7 +224,8 @@ TEST_F(DrawingTest, BoxesLandOnWholePixelsAndTapsOnWhatIsDrawn)
         const char* what;
         std::string object;
     } cases[] = {
-        {"a picture", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "sprite": "green.svg" }, "button": {} })"},
+        {"a picture",
+         std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "sprite": "green.svg" }, "button": {} })"},
         {"a mirrored picture", std::string(R"({ "name": "Box", )") + rect +
                                    R"(, "scale": [-1, 1], "image": { "sprite": "green.svg" }, "button": {} })"},
         {"a fill", std::string(R"({ "name": "Box", )") + rect + R"(, "image": { "color": "#00FF00" }, "button": {} })"},

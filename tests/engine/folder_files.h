@@ -36,8 +36,8 @@ public:
             return false;
         }
         if (size > maxBytes) {
-            error = path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
-                    " allowed";
+            error =
+                path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
             return false;
         }
         std::ifstream in(path, std::ios::binary);

@@ -23,7 +23,8 @@ struct ValidCase {
     std::string string = {};
 };
 
-TEST(JsonParse, ReadsScalars) {
+TEST(JsonParse, ReadsScalars)
+{
     const ValidCase cases[] = {
         {.text = "null"},
         {.text = "true", .kind = Kind::Bool, .boolean = true},
@@ -31,8 +32,11 @@ TEST(JsonParse, ReadsScalars) {
         {.text = "0", .kind = Kind::Number, .isInteger = true},
         {.text = "-0", .kind = Kind::Number, .isInteger = true},
         {.text = "42", .kind = Kind::Number, .number = 42, .isInteger = true, .integer = 42},
-        {.text = "-9223372036854775808", .kind = Kind::Number, .number = -9223372036854775808.0,
-         .isInteger = true, .integer = std::numeric_limits<int64_t>::min()},
+        {.text = "-9223372036854775808",
+         .kind = Kind::Number,
+         .number = -9223372036854775808.0,
+         .isInteger = true,
+         .integer = std::numeric_limits<int64_t>::min()},
         {.text = "9223372036854775808", .kind = Kind::Number, .number = 9223372036854775808.0},
         {.text = "1.5", .kind = Kind::Number, .number = 1.5},
         {.text = "1E3", .kind = Kind::Number, .number = 1000},
@@ -44,7 +48,8 @@ TEST(JsonParse, ReadsScalars) {
         {.text = R"("\u00e9\u20AC")", .kind = Kind::String, .string = "\xC3\xA9\xE2\x82\xAC"},
         {.text = R"("\ud83d\uDE00")", .kind = Kind::String, .string = "\xF0\x9F\x98\x80"},
         {.text = R"("\u0000")", .kind = Kind::String, .string = std::string(1, '\0')},
-        {.text = "\"h\xC3\xA9\xF0\x9F\x98\x80 \xEF\xBB\xBF\"", .kind = Kind::String,
+        {.text = "\"h\xC3\xA9\xF0\x9F\x98\x80 \xEF\xBB\xBF\"",
+         .kind = Kind::String,
          .string = "h\xC3\xA9\xF0\x9F\x98\x80 \xEF\xBB\xBF"},
         {.text = "\xEF\xBB\xBF 7", .kind = Kind::Number, .number = 7, .isInteger = true, .integer = 7},
         {.text = "/* a */ 7 // b", .kind = Kind::Number, .number = 7, .isInteger = true, .integer = 7},
@@ -82,7 +87,8 @@ constexpr const char* kRoom = R"(// room 1
 }
 )";
 
-std::string WithCrLf(std::string text) {
+std::string WithCrLf(std::string text)
+{
     std::string out;
     for (char c : text) {
         if (c == '\n') out += '\r';
@@ -91,7 +97,8 @@ std::string WithCrLf(std::string text) {
     return out;
 }
 
-TEST(JsonParse, KeepsLinesAndOrder) {
+TEST(JsonParse, KeepsLinesAndOrder)
+{
     for (const std::string& text : {std::string(kRoom), WithCrLf(kRoom)}) {
         Value doc;
         Error err;
@@ -133,7 +140,8 @@ TEST(JsonParse, KeepsLinesAndOrder) {
     }
 }
 
-TEST(JsonParse, ValuesOwnTheirTreeAndOutputIsReplaced) {
+TEST(JsonParse, ValuesOwnTheirTreeAndOutputIsReplaced)
+{
     Value v;
     Error err;
     ASSERT_TRUE(Parse(kRoom, v, err));
@@ -165,13 +173,15 @@ struct BrokenCase {
 
 // An object big enough for the duplicate check to use its hash index:
 // "k<i>" on line i + 2, then "k3" (first at line 5) again on line 22.
-std::string ManyKeysThenDuplicate() {
+std::string ManyKeysThenDuplicate()
+{
     std::string text = "{";
     for (int i = 0; i < 20; ++i) text += "\n\"k" + std::to_string(i) + "\": 0,";
     return text + "\n\"k3\": 1}";
 }
 
-TEST(JsonParse, RefusesBrokenFilesWithPosition) {
+TEST(JsonParse, RefusesBrokenFilesWithPosition)
+{
     const BrokenCase cases[] = {
         {"", 1, 1, "empty document"},
         {"  // nothing here\n", 2, 1, "empty document"},
@@ -194,7 +204,9 @@ TEST(JsonParse, RefusesBrokenFilesWithPosition) {
         {"[-Infinity]", 1, 2, "NaN and Infinity"},
         {"{} x", 1, 4, "after the document"},
         {"\"\xC3\xA9\" x", 1, 5, "after the document"},  // columns count characters
-        {" \xEF\xBB\xBF" "1", 1, 2, "byte-order mark"},
+        {" \xEF\xBB\xBF"
+         "1",
+         1, 2, "byte-order mark"},
         {"\xEF\xBB\xBF@", 1, 1, "found '@'"},
         {"[\xE2\x80\x9Cx\xE2\x80\x9D]", 1, 2, "found '\xE2\x80\x9C'"},
         {"/* one\n two */ @", 2, 9, "expected a value, found '@'"},
@@ -226,7 +238,8 @@ TEST(JsonParse, RefusesBrokenFilesWithPosition) {
     }
 }
 
-TEST(JsonParse, LimitsAreInclusive) {
+TEST(JsonParse, LimitsAreInclusive)
+{
     struct Case {
         Limits limits;
         std::string text;
@@ -258,7 +271,8 @@ TEST(JsonParse, LimitsAreInclusive) {
     }
 }
 
-TEST(JsonParse, NestingBombIsRefusedNotRecursed) {
+TEST(JsonParse, NestingBombIsRefusedNotRecursed)
+{
     std::string objects;
     for (int i = 0; i < 100000; ++i) objects += "{\"a\":";
     for (const std::string& text : {std::string(100000, '['), objects}) {
@@ -270,7 +284,8 @@ TEST(JsonParse, NestingBombIsRefusedNotRecursed) {
     }
 }
 
-TEST(JsonParse, EveryTruncationFailsCleanly) {
+TEST(JsonParse, EveryTruncationFailsCleanly)
+{
     const std::string text = kRoom;
     const size_t complete = text.rfind('}') + 1;
     for (size_t n = 0; n < complete; ++n) {

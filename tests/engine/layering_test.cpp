@@ -70,10 +70,7 @@ std::vector<Rule> GameRules()
     };
 }
 
-std::vector<Rule> CoreRules()
-{
-    return {{"an SDL header", kSdlInclude}, {"an SDL call", kSdlCall}};
-}
+std::vector<Rule> CoreRules() { return {{"an SDL header", kSdlInclude}, {"an SDL call", kSdlCall}}; }
 
 // "LINE: what" for every line of the code that breaks a rule (the first one
 // it breaks).

@@ -142,8 +142,8 @@ TEST(Layout, LetterboxingKeepsTheReferenceScreenWhole)
     const Case cases[] = {
         {1080, 1920, 1, 0, 0},
         {540, 960, 0.5f, 0, 0},
-        {1000, 960, 0.5f, 230, 0},     // wide window: bars left and right
-        {540, 1200, 0.5f, 0, 120},     // tall phone: bars top and bottom
+        {1000, 960, 0.5f, 230, 0},  // wide window: bars left and right
+        {540, 1200, 0.5f, 0, 120},  // tall phone: bars top and bottom
     };
     for (const Case& c : cases) {
         engine::View v = engine::MakeView(c.w, c.h);

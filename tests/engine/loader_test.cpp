@@ -61,17 +61,15 @@ protected:
     {
         fs::create_directories(dir.Path() + "/pictures");
         fs::create_directories(dir.Path() + "/sounds");
-        Write("pictures/a.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>");
+        Write("pictures/a.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>");
         fs::copy_file(std::string(ESCAPE_DATA_DIR) + "/sounds/click1.ogg", dir.Path() + "/sounds/a.ogg");
         Write("scene.json", R"({ "files": ["part.json"] })");
         registry.Add<Probe>("Probe");
         registry.Add<Other>("Other");
         registry.Add<Lock>("Lock");
     }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir.Path() + "/" + name) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir.Path() + "/" + name) << text; }
     bool Load(const std::string& part, std::string& error)
     {
         Write("part.json", part);
@@ -149,29 +147,38 @@ TEST_F(LoaderTest, RefusesBrokenScenesWithFileLineAndName)
         {"misspelt object key", R"("rect": [0, 0)", R"("rekt": [0, 0)", 3, "unknown key 'rekt'"},
         {"unknown object path", R"("panel": "Panel")", R"("panel": "Panle")", 9, "no object 'Panle'"},
         {"line break in a name", R"("panel": "Panel")", R"("panel": "Pa\nnel")", 9, "no object 'Pa\\x0Anel'"},
-        {"unknown controller type", R"({ "type": "Other" })", R"({ "type": "Othre" })", 7, "unknown controller type 'Othre'"},
+        {"unknown controller type", R"({ "type": "Other" })", R"({ "type": "Othre" })", 7,
+         "unknown controller type 'Othre'"},
         {"unknown field", R"("count": 2)", R"("cuont": 2)", 10, "Probe has no field 'cuont'"},
         {"unknown operation", "Probe.Go", "Probe.Jump", 4, "Probe has no operation 'Jump'"},
         {"unknown controller in a binding", "Probe.Go", "Prob.Go", 4, "no controller 'Prob'"},
         {"unknown object to hide", "hide Panel", "hide Pane", 4, "no object 'Pane'"},
-        {"missing picture", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/b.svg")", 3, "file 'pictures/b.svg' not found"},
+        {"missing picture", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/b.svg")", 3,
+         "file 'pictures/b.svg' not found"},
         {"missing sound", "sounds/a.ogg", "sounds/b.ogg", 10, "file 'sounds/b.ogg' not found"},
-        {"picture outside the game folder", R"("sprite": "pictures/a.svg")", R"("sprite": "../a.svg")", 3, "not a path inside the game folder"},
+        {"picture outside the game folder", R"("sprite": "pictures/a.svg")", R"("sprite": "../a.svg")", 3,
+         "not a path inside the game folder"},
         {"unknown sprite name", R"("sprite": "pictures/a.svg")", R"("sprite": "wall")", 3, "unknown sprite 'wall'"},
-        {"component the object lacks", R"("image": "Panel")", R"("image": "Panel/Label")", 9, "object 'Panel/Label' has no image"},
-        {"controller of the wrong type", R"("other": "Other")", R"("other": "Probe")", 10, "'Probe' is a Probe, not a Other"},
+        {"component the object lacks", R"("image": "Panel")", R"("image": "Panel/Label")", 9,
+         "object 'Panel/Label' has no image"},
+        {"controller of the wrong type", R"("other": "Other")", R"("other": "Probe")", 10,
+         "'Probe' is a Probe, not a Other"},
         {"required reference missing", R"(, "other": "Other")", "", 8, "required field 'other' is not set"},
         {"required reference null", R"("other": "Other")", R"("other": null)", 10, "is a required reference"},
         {"number out of range", R"("count": 2)", R"("count": 4294967296)", 10, "fits in 32 bits"},
         {"fraction for an integer", R"("count": 2)", R"("count": 2.5)", 10, "whole number"},
         {"duplicate key", R"("count": 2,)", R"("count": 2, "count": 3,)", 10, "duplicate key 'count'"},
-        {"two siblings with one name", R"({ "name": "Panel", "rect")", R"({ "name": "A" }, { "name": "A", "rect")", 3, "'A' is already a child"},
-        {"wrong kind of value", R"("rect": [0, 0, 100, 100])", R"("rect": [0, 0, 100, 100], "shown": "yes")", 3, "\"shown\" must be boolean"},
-        {"bad colour", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/a.svg", "color": "red")", 3, "'red' is not a #RRGGBB"},
+        {"two siblings with one name", R"({ "name": "Panel", "rect")", R"({ "name": "A" }, { "name": "A", "rect")", 3,
+         "'A' is already a child"},
+        {"wrong kind of value", R"("rect": [0, 0, 100, 100])", R"("rect": [0, 0, 100, 100], "shown": "yes")", 3,
+         "\"shown\" must be boolean"},
+        {"bad colour", R"("sprite": "pictures/a.svg")", R"("sprite": "pictures/a.svg", "color": "red")", 3,
+         "'red' is not a #RRGGBB"},
         {"syntax error", R"("rect": [0, 0, 100, 100],)", R"("rect": [0, 0, 100, 100],,)", 3, "part.json:3:"},
         {"back neither a flag nor a mark", R"("button": { "onTap")", R"("button": { "back": "menu", "onTap")", 4,
          "\"back\" is true, false, \"fallback\" or \"leave\", not 'menu'"},
-        {"two controllers with one name", R"({ "type": "Other" })", R"({ "type": "Other" }, { "type": "Other" })", 7, "a second controller named 'Other'"},
+        {"two controllers with one name", R"({ "type": "Other" })", R"({ "type": "Other" }, { "type": "Other" })", 7,
+         "a second controller named 'Other'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +205,8 @@ TEST_F(LoaderTest, RefusesSpriteTablesThatCannotBeDrawn)
     };
     auto part = [](const std::string& table, const std::string& sprite) {
         return R"({ "sprites": {)" + table + R"( },
-  "objects": [ { "name": "Panel", "image": { "sprite": )" + sprite + " } } ] }";
+  "objects": [ { "name": "Panel", "image": { "sprite": )" +
+               sprite + " } } ] }";
     };
     struct Case {
         const char* what;
@@ -388,31 +396,38 @@ TEST_F(TemplateTest, RefusesBrokenTemplatesAndUses)
         std::string message;
     };
     const Case cases[] = {
-        {"unknown template", false, R"("use": "card", "with": { "name": "A")", R"("use": "crad", "with": { "name": "A")", 3,
-         "no template 'crad'"},
-        {"placeholder without a value", false, R"(, "label": "え")", "", 3, "template 'card' needs a value for '${label}'"},
+        {"unknown template", false, R"("use": "card", "with": { "name": "A")",
+         R"("use": "crad", "with": { "name": "A")", 3, "no template 'crad'"},
+        {"placeholder without a value", false, R"(, "label": "え")", "", 3,
+         "template 'card' needs a value for '${label}'"},
         {"value for no placeholder", false, R"("label": "び",)", R"("label": "び", "colour": "#FFFFFF",)", 7,
          "template 'card' has no placeholder '${colour}'"},
-        {"other keys beside the use", false, R"({ "use": "row", "with")", R"({ "use": "row", "shown": false, "with")", 8,
-         "unknown key 'shown' in a template use"},
+        {"other keys beside the use", false, R"({ "use": "row", "with")", R"({ "use": "row", "shown": false, "with")",
+         8, "unknown key 'shown' in a template use"},
         {"a number inside a text", false, R"("label": "え")", R"("label": 5)", 3,
          "template 'card': '${label}' stands inside a longer text, so its value must be a text, not number"},
-        {"bad value, text from the template", false, R"("label": "え", "picture": "a")", R"("label": "え", "picture": "b")", 3,
+        {"bad value, text from the template", false, R"("label": "え", "picture": "a")",
+         R"("label": "え", "picture": "b")", 3,
          "in template 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
-        {"bad value, given whole", false, "[0, 0, 10, 20]", "[0, 0, -1, 20]", 3, "in template 'card': rect width must be between"},
+        {"bad value, given whole", false, "[0, 0, 10, 20]", "[0, 0, -1, 20]", 3,
+         "in template 'card': rect width must be between"},
         {"wrong path in the template, found when binding taps", true, "hide ${at}/Label", "hide ${at}/Lable", 3,
          "in template 'card' (templates.json:5): onTap: no object 'A/Lable'"},
         {"problem two templates deep", true, R"("${row}", "picture": "a")", R"("${row}", "picture": "b")", 8,
          "in template 'row' > 'card' (templates.json:8): image sprite: file 'pictures/b.svg' not found"},
-        {"template that uses itself", true, R"({ "use": "card", "with": { "name": "Left")", R"({ "use": "row", "with": { "name": "Left")", 8,
+        {"template that uses itself", true, R"({ "use": "card", "with": { "name": "Left")",
+         R"({ "use": "row", "with": { "name": "Left")", 8,
          "in template 'row' (templates.json:11): template 'row' uses itself"},
-        {"unclosed placeholder", true, "${label}です", "${label です", 0, "templates.json:7: template 'card': '${' must open a placeholder"},
-        {"template declared twice", false, "{\n  \"objects\"", "{\n  \"templates\": { \"card\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+        {"unclosed placeholder", true, "${label}です", "${label です", 0,
+         "templates.json:7: template 'card': '${' must open a placeholder"},
+        {"template declared twice", false, "{\n  \"objects\"",
+         "{\n  \"templates\": { \"card\": { \"name\": \"X\" } },\n  \"objects\"", 2,
          "template 'card' is defined twice (first in templates.json)"},
-        {"template name", false, "{\n  \"objects\"", "{\n  \"templates\": { \"a-b\": { \"name\": \"X\" } },\n  \"objects\"", 2,
+        {"template name", false, "{\n  \"objects\"",
+         "{\n  \"templates\": { \"a-b\": { \"name\": \"X\" } },\n  \"objects\"", 2,
          "template name 'a-b' must be letters, digits and '_'"},
-        {"template that is no object", false, "{\n  \"objects\"", "{\n  \"templates\": { \"x\": [] },\n  \"objects\"", 2,
-         "template 'x' must be object, not array"},
+        {"template that is no object", false, "{\n  \"objects\"", "{\n  \"templates\": { \"x\": [] },\n  \"objects\"",
+         2, "template 'x' must be object, not array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -512,9 +527,11 @@ TEST_F(LoaderTest, TheIndexNamesWhatTheEngineShowsForTheGame)
     const Case cases[] = {
         {R"({ "files": ["part.json"], "rewardedAdvert": "a hint", "savingOff": "Panel/Label" })", ""},
         {R"({ "files": ["part.json"],
-  "savingOff": "Panel/Nowhere" })", "scene.json:2: "},
+  "savingOff": "Panel/Nowhere" })",
+         "scene.json:2: "},
         {R"({ "files": ["part.json"],
-  "rewardedAdvert": 3 })", "scene.json:2: "},
+  "rewardedAdvert": 3 })",
+         "scene.json:2: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -545,8 +562,8 @@ TEST_F(LoaderTest, MessagesQuoteOnlyTheStartOfALongName)
         Replace(kGood, R"({ "type": "Other" })", "{ \"type\": \"" + longName + "\" }"),
         Replace(kGood, "hide Panel", longName),
         Replace(kGood, R"("count": 2,)", "\"" + longName + "\": 2, \"" + longName + "\": 3,"),
-        Replace(kGood, R"({ "name": "Panel", "rect")", "{ \"name\": \"" + longName + "\" }, { \"name\": \"" + longName +
-                                                         R"(", "rect")"),
+        Replace(kGood, R"({ "name": "Panel", "rect")",
+                "{ \"name\": \"" + longName + "\" }, { \"name\": \"" + longName + R"(", "rect")"),
     };
     for (const std::string& part : cases) {
         std::string error;

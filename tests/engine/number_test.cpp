@@ -11,13 +11,46 @@
 namespace engine {
 namespace {
 
-TEST(ReadDouble, ReadsAsFromCharsDoes) {
+TEST(ReadDouble, ReadsAsFromCharsDoes)
+{
     const char* cases[] = {
-        "0", "-0", "42", "1.5", "-2.5e-3", "1E3", "1e+3", ".5", "5.", "-.5", "0.1", "1.7976931348623157e308",
-        "123456789012345678901234567890", "4.9e-324", "1e-310",  // subnormals
-        "1e309", "-1e309", "123e-400",                        // out of range
-        "12px", "3.5mm", "1e", "1e+", "1e-x", "1.e5", "2.5.6", "7 ", "0x10", "00012", "1_000",
-        "", "-", ".", "-.", "e5", "+1", " 1", "-x",
+        "0",
+        "-0",
+        "42",
+        "1.5",
+        "-2.5e-3",
+        "1E3",
+        "1e+3",
+        ".5",
+        "5.",
+        "-.5",
+        "0.1",
+        "1.7976931348623157e308",
+        "123456789012345678901234567890",
+        "4.9e-324",
+        "1e-310",  // subnormals
+        "1e309",
+        "-1e309",
+        "123e-400",  // out of range
+        "12px",
+        "3.5mm",
+        "1e",
+        "1e+",
+        "1e-x",
+        "1.e5",
+        "2.5.6",
+        "7 ",
+        "0x10",
+        "00012",
+        "1_000",
+        "",
+        "-",
+        ".",
+        "-.",
+        "e5",
+        "+1",
+        " 1",
+        "-x",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(std::string("'") + text + "'");
@@ -31,7 +64,8 @@ TEST(ReadDouble, ReadsAsFromCharsDoes) {
     }
 }
 
-TEST(ReadDouble, TakesNoInfinityOrNan) {
+TEST(ReadDouble, TakesNoInfinityOrNan)
+{
     for (const char* text : {"inf", "-inf", "infinity", "nan", "NAN(1)"}) {
         SCOPED_TRACE(text);
         double v = -99;

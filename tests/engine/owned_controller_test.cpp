@@ -49,7 +49,9 @@ TEST_F(OwnedControllerTest, StartsWhenItsObjectIsFirstShownAndRunsOnlyWhileShown
         { "type": "Counter" },
         { "type": "Watcher", "object": "Panel",
           "fields": { "onDone": ["Counter.Hit", "hide Marker", "Counter.Hit"] } } ]
-    })", error)) << error;
+    })",
+                      error))
+        << error;
     auto& w = *runtime->Get<Watcher>("Watcher");
     engine::Object& panel = *runtime->Find("Panel");
     runtime->Frame(0.05);
@@ -84,7 +86,8 @@ TEST_F(OwnedControllerTest, BrokenObjectsAndEventsAreRefusedWithTheirLine)
         const char* message;
     };
     const Case cases[] = {
-        {R"({ "controllers": [ { "type": "Watcher", "object": "Nowhere" } ] })", "part.json:1: \"object\": no object 'Nowhere'"},
+        {R"({ "controllers": [ { "type": "Watcher", "object": "Nowhere" } ] })",
+         "part.json:1: \"object\": no object 'Nowhere'"},
         {R"({ "controllers": [ { "type": "Watcher", "fields": { "onDone": "Counter.Hit" } } ] })",
          "part.json:1: Watcher.onDone must be array, not string"},
         {R"({ "controllers": [ { "type": "Watcher", "fields": { "onDone": ["Counter.Miss"] } } ] })",

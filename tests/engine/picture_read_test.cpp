@@ -32,7 +32,8 @@ std::string Gzip(const std::string& text)
 
 TEST(PictureReadTest, ReadsThePictureOrItsPackedCopyAndNamesWhatIsBroken)
 {
-    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>";
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'><rect width='10' height='10'/></svg>";
     const std::string packed = Gzip(svg);
     struct Case {
         const char* what;
@@ -45,20 +46,40 @@ TEST(PictureReadTest, ReadsThePictureOrItsPackedCopyAndNamesWhatIsBroken)
     const Case cases[] = {
         {"plain", {{"a.svg", svg}}, "a.svg", 4096, svg, ""},
         {"packed", {{"a.svgz", packed}}, "a.svg", 4096, svg, ""},
-        {"a plain picture beside the packed one is the one read", {{"a.svg", svg}, {"a.svgz", Gzip("<svg/>")}},
-         "a.svg", 4096, svg, ""},
+        {"a plain picture beside the packed one is the one read",
+         {{"a.svg", svg}, {"a.svgz", Gzip("<svg/>")}},
+         "a.svg",
+         4096,
+         svg,
+         ""},
         {"only pictures are looked for packed", {{"a.png.svgz", packed}}, "a.png", 4096, "", "a.png"},
         {"neither", {}, "a.svg", 4096, "", "a.svg"},
         {"not gzipped", {{"a.svgz", svg}}, "a.svg", 4096, "", "pictures/a.svgz: it is not gzipped data"},
-        {"cut short", {{"a.svgz", packed.substr(0, packed.size() / 2)}}, "a.svg", 4096, "",
+        {"cut short",
+         {{"a.svgz", packed.substr(0, packed.size() / 2)}},
+         "a.svg",
+         4096,
+         "",
          "pictures/a.svgz: it is cut short"},
-        {"data after the picture", {{"a.svgz", packed + "junk"}}, "a.svg", 4096, "",
+        {"data after the picture",
+         {{"a.svgz", packed + "junk"}},
+         "a.svg",
+         4096,
+         "",
          "pictures/a.svgz: it has data after its gzipped picture"},
         // A small file that would fill memory is stopped at the limit.
-        {"unpacks past the limit", {{"a.svgz", Gzip(std::string(100000, ' ') + svg)}}, "a.svg", 50000, "",
+        {"unpacks past the limit",
+         {{"a.svgz", Gzip(std::string(100000, ' ') + svg)}},
+         "a.svg",
+         50000,
+         "",
          "pictures/a.svgz: it unpacks to more than the 50000 bytes allowed"},
-        {"unpacks to exactly the limit", {{"a.svgz", Gzip(svg + std::string(5000, ' '))}}, "a.svg", svg.size() + 5000,
-         svg + std::string(5000, ' '), ""},
+        {"unpacks to exactly the limit",
+         {{"a.svgz", Gzip(svg + std::string(5000, ' '))}},
+         "a.svg",
+         svg.size() + 5000,
+         svg + std::string(5000, ' '),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

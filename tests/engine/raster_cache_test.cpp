@@ -54,7 +54,8 @@ Bytes FileBytes(const fs::path& p)
 
 void WriteBytes(const fs::path& p, const Bytes& b)
 {
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 // A picture of flat bands (so it packs) with some noise (so it is not all
@@ -149,8 +150,8 @@ TEST(CacheEntry, ReadsBackOnlyWhatWasWrittenForTheSameKey)
 
 // The drawn title, the game at 180 x 320 with the given cache folder.
 struct Title {
-    std::string png;                     // the first frame, as PNG bytes
-    std::vector<std::string> cacheLog;   // what the cache said on the debug log
+    std::string png;                    // the first frame, as PNG bytes
+    std::vector<std::string> cacheLog;  // what the cache said on the debug log
 };
 
 Title DrawTitle(const std::string& cacheDir, const std::string& work, size_t budget = 32u << 20)
@@ -329,7 +330,8 @@ TEST(RasterCache, AFailedWriteSaysWhatIsTrue)
         cache.Store("A", g, px);
         cache.Store("B", g, px);
         ASSERT_EQ(said().size(), 1u) << "said once";
-        EXPECT_NE(said()[0].find("picture cache: cannot make the folder " + dir + ": Not a directory;"), std::string::npos)
+        EXPECT_NE(said()[0].find("picture cache: cannot make the folder " + dir + ": Not a directory;"),
+                  std::string::npos)
             << said()[0];
     }
     {

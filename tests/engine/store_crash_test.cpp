@@ -218,8 +218,10 @@ public:
         if (!IsDir(path)) return -ENOENT;
         std::vector<Op> rest;
         for (const Op& op : image_.pending) {
-            if (op.Dir() == path) Apply(image_.durable, op);
-            else rest.push_back(op);
+            if (op.Dir() == path)
+                Apply(image_.durable, op);
+            else
+                rest.push_back(op);
         }
         image_.pending = std::move(rest);
         return 0;

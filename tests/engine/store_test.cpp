@@ -11,16 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cctype>
 #include <climits>
-#include <limits>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <random>
@@ -238,8 +238,7 @@ std::string Garbage()
 
 const std::vector<Damage> kDamages = {
     {"truncated mid-line", [](const std::string& good) { return good.substr(0, good.size() / 2); }},
-    {"truncated before the checksum",
-     [](const std::string& good) { return good.substr(0, good.rfind("crc32")); }},
+    {"truncated before the checksum", [](const std::string& good) { return good.substr(0, good.rfind("crc32")); }},
     {"flipped byte",
      [](const std::string& good) {
          std::string bad = good;
@@ -264,7 +263,8 @@ const std::vector<Damage> kDamages = {
          EXPECT_NE(bad, good) << "the checksum must hold a letter for this case to mean anything";
          return bad;
      }},
-    {"unknown format", [](const std::string&) {
+    {"unknown format",
+     [](const std::string&) {
          std::string bad = SaveText(50, {"Step 5"});
          return bad.replace(0, 17, "escape-progress/2");
      }},
@@ -360,13 +360,25 @@ TEST_F(StoreTest, SalvageKeepsOnlyWhatTheGameCanHaveSaved)
         std::vector<std::string> lost;
     };
     const std::vector<Case> cases = {
-        {"value out of range", {"AngoSave 8", "KnifeSave 3", "Step -5"}, {}, {{"KnifeSave", 3}, {"Step", -5}},
+        {"value out of range",
+         {"AngoSave 8", "KnifeSave 3", "Step -5"},
+         {},
+         {{"KnifeSave", 3}, {"Step", -5}},
          {"AngoSave (8 is outside 0 to 2)"}},
-        {"the older copy fills in", {"AngoSave 8", "Step 2"}, {"AngoSave 1", "Step 1"}, {{"AngoSave", 1}, {"Step", 2}},
+        {"the older copy fills in",
+         {"AngoSave 8", "Step 2"},
+         {"AngoSave 1", "Step 1"},
+         {{"AngoSave", 1}, {"Step", 2}},
          {}},
-        {"key the game never saves", {"KnifeSavf 1", "Step 2"}, {}, {{"Step", 2}},
+        {"key the game never saves",
+         {"KnifeSavf 1", "Step 2"},
+         {},
+         {{"Step", 2}},
          {"KnifeSavf (not a key of this game)"}},
-        {"nothing left", {"AngoSave -1", "Step 10"}, {}, {},
+        {"nothing left",
+         {"AngoSave -1", "Step 10"},
+         {},
+         {},
          {"AngoSave (-1 is outside 0 to 2)", "Step (10 is outside -5 to 9)"}},
     };
     for (const Case& c : cases) {
@@ -469,7 +481,7 @@ TEST_F(StoreTest, SecondStoreOnAFolderInUseReadsButNeverWrites)
 class FaultyFileSystem final : public engine::FileSystem {
 public:
     enum Call { kOpen, kWrite, kFsync, kClose, kRename, kUnlink, kMakeDir, kSyncDir, kCallCount };
-    static constexpr std::array<const char*, kCallCount> kCallNames = {"open",   "write", "fsync",  "close",
+    static constexpr std::array<const char*, kCallCount> kCallNames = {"open",   "write",  "fsync", "close",
                                                                        "rename", "unlink", "mkdir", "sync folder"};
 
     void FailAlways(Call call, int error) { errors_[call] = error; }
@@ -651,8 +663,10 @@ TEST_F(StoreTest, FailingFlushIsReportedOnceAndTheNextGoodOneWritesEverything)
         EXPECT_FALSE(fs::exists(folder_ + "/progress.save.tmp"));
         {
             engine::Store onDisk(folder_);
-            if (fault.renameDone) EXPECT_GE(onDisk.GetInt("Step"), 2);
-            else EXPECT_EQ(onDisk.Values(), (Values{{"Step", 1}}));
+            if (fault.renameDone)
+                EXPECT_GE(onDisk.GetInt("Step"), 2);
+            else
+                EXPECT_EQ(onDisk.Values(), (Values{{"Step", 1}}));
         }
 
         disk.Heal();
@@ -680,8 +694,8 @@ TEST_F(StoreTest, ReadOnlyFolderStillLoadsAndSavesOnceWritableAgain)
     // chmod alone does not stop root, so the seam refuses writes as well.
     ASSERT_EQ(::chmod(folder_.c_str(), 0500), 0);
     FaultyFileSystem disk;
-    for (auto call : {FaultyFileSystem::kOpen, FaultyFileSystem::kRename, FaultyFileSystem::kUnlink,
-                      FaultyFileSystem::kMakeDir})
+    for (auto call :
+         {FaultyFileSystem::kOpen, FaultyFileSystem::kRename, FaultyFileSystem::kUnlink, FaultyFileSystem::kMakeDir})
         disk.FailAlways(call, EACCES);
     engine::log::Clear();
 

@@ -62,12 +62,12 @@ TEST(WindowPlace, ARememberedWindowMustStillBeWithinReach)
     };
     const Case cases[] = {
         {{100, 50, 400, 700}, true},
-        {{1300, 50, 400, 700}, true},     // mostly off to the right, its strip still grabbable
-        {{1340, 50, 400, 700}, false},    // too little of it left on the screen
-        {{2200, 100, 400, 700}, false},   // on a monitor that is gone
-        {{100, -40, 400, 700}, false},    // title bar above the screen
-        {{100, 760, 400, 700}, false},    // below it
-        {{0, 0, 1366, 768}, false},       // the screen's size: left over from fullscreen
+        {{1300, 50, 400, 700}, true},    // mostly off to the right, its strip still grabbable
+        {{1340, 50, 400, 700}, false},   // too little of it left on the screen
+        {{2200, 100, 400, 700}, false},  // on a monitor that is gone
+        {{100, -40, 400, 700}, false},   // title bar above the screen
+        {{100, 760, 400, 700}, false},   // below it
+        {{0, 0, 1366, 768}, false},      // the screen's size: left over from fullscreen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.window.x << "," << c.window.y);
@@ -109,15 +109,15 @@ TEST(WindowPlace, TheSettingsFileReadsBackAndAnythingBrokenIsRefused)
 
     const char* broken[] = {
         "",
-        "x 1\ny 2\nwidth 400\nheight 700\n",                          // a key missing
-        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nzoom 2\n",     // one too many
-        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nx 5\n",        // twice
-        "x 1\ny 2\nwidth 4\nheight 700\nfullscreen 0\n",               // too small to use
+        "x 1\ny 2\nwidth 400\nheight 700\n",                        // a key missing
+        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nzoom 2\n",  // one too many
+        "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 0\nx 5\n",     // twice
+        "x 1\ny 2\nwidth 4\nheight 700\nfullscreen 0\n",            // too small to use
         "x 1\ny 2\nwidth 400\nheight 99999\nfullscreen 0\n",
         "x 1\ny 2\nwidth 400\nheight 700\nfullscreen 2\n",
         "x 1\ny two\nwidth 400\nheight 700\nfullscreen 0\n",
         "x 1 3\ny 2\nwidth 400\nheight 700\nfullscreen 0\n",
-        "x 1\ny 2\nwidth 400\nhei",                                     // cut short by a crash
+        "x 1\ny 2\nwidth 400\nhei",  // cut short by a crash
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
@@ -152,7 +152,11 @@ TEST(WindowPlace, SavingReplacesTheFileWhole)
 // display).
 class WindowedBackendTest : public ::testing::Test {
 protected:
-    WindowedBackendTest() { setenv("SDL_VIDEODRIVER", "dummy", 1); setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    WindowedBackendTest()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     std::unique_ptr<engine::Backend> Open(bool fullscreen = false)
     {
         engine::BackendOptions bo;

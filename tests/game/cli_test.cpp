@@ -92,18 +92,21 @@ TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
         {"expect picture Play/UI/ItemBar/Slot1/Picture none\n", ""},
         {"expect picture Title/Background pictures/title/background.svg\n", ""},
         {"expect picture Title/Background pictures/title/logo_frame.svg\n",
-         ":1: expected Title/Background to show 'pictures/title/logo_frame.svg', found 'pictures/title/background.svg'"},
+         ":1: expected Title/Background to show 'pictures/title/logo_frame.svg', found "
+         "'pictures/title/background.svg'"},
         {"expect text Title/Continue/Label つづきから\n", ""},
         {"expect text Title/Logo/Name 九つの部屋\\nからの脱出\n", ""},
         {"expect text Title/Continue/Label はじめから\n", ":1: expected Title/Continue/Label to show 'はじめから'"},
         {"tap Title/Continue\ntap Play/Rooms/Room1/Wall/DoorSpot\nkey esc\nexpect shown Play/Rooms/Room1/Wall\n", ""},
         {"tap Title/Continue\ntap Play/Rooms/Room1/Wall/Binoculars\nkill\nexpect store BioSave 1\n"
-         "expect shown Title\ntap Title/Continue\nexpect hidden Play/Rooms/Room1/Wall/Binoculars\n", ""},
+         "expect shown Title\ntap Title/Continue\nexpect hidden Play/Rooms/Room1/Wall/Binoculars\n",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         TempDir data;
-        Result r = Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path() + Pictures());
+        Result r =
+            Run("--headless --size 216x384 --play " + Script(c.script) + " --data-dir " + data.Path() + Pictures());
         if (*c.message) {
             EXPECT_EQ(r.status, 1);
             EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -115,8 +118,9 @@ TEST_F(CliTest, ScriptChecksReadWhatThePlayerSees)
 
 TEST_F(CliTest, LenientPlaySkipsTapsThatCannotBeMadeAndCountsThem)
 {
-    const std::string script = Script("tap Title/Continue\ntap Play/Rooms/Room1/Wall/Binoculars\n"
-                                      "tap Play/Rooms/Room1/Wall/Binoculars\nexpect store BioSave 1\n");
+    const std::string script = Script(
+        "tap Title/Continue\ntap Play/Rooms/Room1/Wall/Binoculars\n"
+        "tap Play/Rooms/Room1/Wall/Binoculars\nexpect store BioSave 1\n");
     for (bool lenient : {false, true}) {
         SCOPED_TRACE(lenient ? "lenient" : "strict");
         TempDir data;
@@ -142,7 +146,8 @@ TEST_F(CliTest, AFailingLineStopsTheRunNamingIt)
     const Case cases[] = {
         {"wait 1\nexpect shown Play/UI\n", ":2: expected Play/UI to be shown"},
         {"tap Play/UI/RightButton\n", ":1: cannot tap Play/UI/RightButton: it is inside 'Play/UI', which is hidden"},
-        {"tap Title/Continue\ntap Play/UI/ItemBar/Slot1\n", ":2: cannot tap Play/UI/ItemBar/Slot1: its button is disabled"},
+        {"tap Title/Continue\ntap Play/UI/ItemBar/Slot1\n",
+         ":2: cannot tap Play/UI/ItemBar/Slot1: its button is disabled"},
         {"\n# nothing yet\ntap Title/Nowhere\n", ":3: cannot tap Title/Nowhere: no object"},
         {"dance\n", ":1: cannot read 'dance'"},
         {"shot ../x.png\n", ":1: shot wants a plain file name"},
@@ -216,7 +221,8 @@ TEST_F(CliTest, TheWindowedBackendPlaysToo)
                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::file_size(work.Path() + "/w.png") > 1000);
-    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path() + Pictures(), "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    Result timed = Run("--frames 2 --timing --data-dir " + saves.Path() + Pictures(),
+                       "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(timed.status, 0) << timed.err;
     EXPECT_NE(timed.out.find("first frame drawn"), std::string::npos) << timed.out;
 }
@@ -240,8 +246,9 @@ TEST_F(CliTest, WithoutASoundDeviceStderrHoldsOnlyTheGamesOwnLines)
 // scaled copy or a missing layer shows as far more.
 TEST_F(CliTest, TheGpuDrawsWhatTheSoftwareRendererDraws)
 {
-    const std::string script = Script("wait 6\nshot title.png\ntap Title/Continue\nwait 1\nshot wall.png\n"
-                                      "tap Play/UI/MenuButton\nwait 1\nshot menu.png\n");
+    const std::string script = Script(
+        "wait 6\nshot title.png\ntap Title/Continue\nwait 1\nshot wall.png\n"
+        "tap Play/UI/MenuButton\nwait 1\nshot menu.png\n");
     for (const char* how : {"gpu", "software"}) {
         // Mesa's GL, loaded at run time and gone by the leak check, leaves
         // allocations no stack can name: under the sanitizers the GPU run is
@@ -275,7 +282,8 @@ TEST_F(CliTest, TheGpuDrawsWhatTheSoftwareRendererDraws)
                 const Uint32 p = static_cast<const Uint32*>(a->pixels)[y * a->pitch / 4 + x];
                 const Uint32 q = static_cast<const Uint32*>(b->pixels)[y * b->pitch / 4 + x];
                 int most = 0;
-                for (int shift : {0, 8, 16}) most = std::max(most, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+                for (int shift : {0, 8, 16})
+                    most = std::max(most, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
                 worst = std::max(worst, most);
                 if (most > 4) ++off;
             }
@@ -292,8 +300,9 @@ TEST_F(CliTest, ADamagedSaveKeepsOnlyValuesTheGameCanHave)
     std::string text = "escape-progress/1 4\nAngoSave 8\nKnifeSave 1\nLighterSave 2\n";
     text += "crc32 00000000\n";
     std::ofstream(saves.Path() + "/progress.0.save", std::ios::binary) << text;
-    Result r = Run(Headless("expect store AngoSave 0\nexpect store KnifeSave 1\nexpect store LighterSave 2\n"
-                            "tap Title/Continue\n"));
+    Result r =
+        Run(Headless("expect store AngoSave 0\nexpect store KnifeSave 1\nexpect store LighterSave 2\n"
+                     "tap Title/Continue\n"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("kept 2 values that could still be read from damaged saves in " + saves.Path() +
                          "; lost AngoSave (8 is outside 0 to 2)"),
@@ -396,9 +405,10 @@ TEST_F(CliTest, PicturesAreRefusedByTheirDeclaredSizeAndLeakNothing)
 #if !defined(__SANITIZE_ADDRESS__)
         // In a cross build valgrind would only watch the emulator.
         if (c.underValgrind && std::string(ESCAPE_EMULATOR).empty())
-            wrapper += " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
-                       " --show-leak-kinds=definite --suppressions=" + std::string(ESCAPE_SOURCE_DIR) +
-                       "/tests/valgrind.supp";
+            wrapper +=
+                " valgrind -q --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite"
+                " --show-leak-kinds=definite --suppressions=" +
+                std::string(ESCAPE_SOURCE_DIR) + "/tests/valgrind.supp";
 #endif
         Result r = Run("--headless --size 216x384 --play " + Script("expect shown Title\nshot t.png\n") +
                            " --data-dir " + data.Path() + " --game-dir " + game.Path() + " --shots " + work.Path(),
@@ -492,11 +502,12 @@ TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
         {"absolute XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=" + xdg, "", usual, xdg + "/nine-rooms/escape/pictures"},
         {"relative XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=rel", "", usual,
          home.Path() + "/.cache/nine-rooms/escape/pictures"},
-        {"empty XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=", "", usual, home.Path() + "/.cache/nine-rooms/escape/pictures"},
+        {"empty XDG_CACHE_HOME", homeIs + " XDG_CACHE_HOME=", "", usual,
+         home.Path() + "/.cache/nine-rooms/escape/pictures"},
         {"--data-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given, given, given + ".cache/pictures"},
         {"--data-dir with a trailing slash", homeIs, " --data-dir " + given + "/", given, given + ".cache/pictures"},
-        {"--cache-dir", homeIs + " XDG_CACHE_HOME=" + xdg, " --data-dir " + given + " --cache-dir " + home.Path() + "/mine",
-         given, home.Path() + "/mine"},
+        {"--cache-dir", homeIs + " XDG_CACHE_HOME=" + xdg,
+         " --data-dir " + given + " --cache-dir " + home.Path() + "/mine", given, home.Path() + "/mine"},
     };
     const std::string cwd = work.Path() + "/cwd";
     for (const Case& c : cases) {
@@ -511,8 +522,9 @@ TEST_F(CliTest, PicturesAreCachedOutsideTheSaveFolder)
             s.SetInt("KnifeSave", 1);
             ASSERT_TRUE(s.Flush());
         }
-        Result r = Run("--headless --size 216x384 --play " + Script("expect store KnifeSave 1\ntap Title/Continue\n") + c.args,
-                       "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
+        Result r =
+            Run("--headless --size 216x384 --play " + Script("expect store KnifeSave 1\ntap Title/Continue\n") + c.args,
+                "cd " + cwd + " && env -u XDG_DATA_HOME -u XDG_CACHE_HOME " + c.env);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(fs::is_empty(cwd)) << "nothing is made in the current folder";
         size_t entries = 0;
@@ -561,8 +573,8 @@ TEST_F(CliTest, HelpVersionAndBadFlags)
 {
     Result help = Run("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--play", "--shots", "--data-dir", "--cache-dir", "--game-dir", "--dev", "--help",
-                             "--version"})
+    for (const char* flag :
+         {"--headless", "--play", "--shots", "--data-dir", "--cache-dir", "--game-dir", "--dev", "--help", "--version"})
         EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
     Result version = Run("--version");
     EXPECT_EQ(version.status, 0);

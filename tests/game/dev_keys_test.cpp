@@ -22,8 +22,7 @@ TEST_F(DevKeysTest, SpaceWipesProgressAndNumbersScreenshots)
         runtime->InjectKey(engine::Key::Space);
         Frames(1);
     }
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(fs::exists(DataPath() + "/ScreenShot" + std::to_string(i) + ".png")) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(fs::exists(DataPath() + "/ScreenShot" + std::to_string(i) + ".png")) << i;
     EXPECT_FALSE(fs::exists(DataPath() + "/ScreenShot3.png"));
     EXPECT_EQ(store->GetInt(ProgressKey::KnifeSave), 0);
     EXPECT_EQ(store->GetInt(ProgressKey::IsGet), 0);
@@ -31,7 +30,6 @@ TEST_F(DevKeysTest, SpaceWipesProgressAndNumbersScreenshots)
     EXPECT_EQ(engine::log::Lines(), (std::vector<std::string>{"Reset", "Reset", "Reset"}));
     EXPECT_TRUE(Controller<ItemController>("ItemController").flagknife)
         << "what is shown changes only at the next start";
-
 }
 
 // They used to be made 0666 less the umask: readable by anyone, beside

@@ -51,12 +51,14 @@ inline const Step kSteps[] = {
      [](const Progress& p) { return Get(p, "LighterSave") == 0; }},
     {"棚横の紙と\nアイテムを参考に\nしてパスワードを解こう", "EmojiSave", false, 2,
      [](const Progress& p) { return Get(p, "KeyRedSave") == 0; }},
-    {"ライターで切り株\nを燃やそう", "LighterSave", false, 2, [](const Progress& p) { return Get(p, "LighterSave") == 1; }},
+    {"ライターで切り株\nを燃やそう", "LighterSave", false, 2,
+     [](const Progress& p) { return Get(p, "LighterSave") == 1; }},
     {"青い鍵で\nドアを開けよう", "KeyBlueSave", false, 2, [](const Progress& p) { return Get(p, "KeyBlueSave") == 1; }},
     {"赤い鍵で\nドアを開けよう", "KeyRedSave", false, 2, [](const Progress& p) { return Get(p, "KeyRedSave") == 1; }},
     {"プールの魚の\n高さと向き\nに注目しよう", "HummerSave", false, 1,
      [](const Progress& p) { return RingOpen(p) && Get(p, "HummerSave") == 0; }},
-    {"ハンマーで\n割れるもの\nを探そう", "HummerSave", false, 2, [](const Progress& p) { return Get(p, "HummerSave") == 1; }},
+    {"ハンマーで\n割れるもの\nを探そう", "HummerSave", false, 2,
+     [](const Progress& p) { return Get(p, "HummerSave") == 1; }},
     // The three-digit lock's compartment still shut.
     {"かけた数に\n左側の数字\nを足してみよう", "AngoSave", false, 2,
      [](const Progress& p) { return RingOpen(p) && Get(p, "MukiHintSave") == 0; }},
@@ -64,7 +66,8 @@ inline const Step kSteps[] = {
      [](const Progress& p) { return RingOpen(p) && Get(p, "ICcardSave") == 0; }},
     {"カードリーダー\nを探そう", "ICcardSave", false, 2, [](const Progress& p) { return Get(p, "ICcardSave") == 1; }},
     // The fish still whole (its earring not found), the knife in the bar.
-    {"魚を捌こう", "KnifeSave", false, 3, [](const Progress& p) {
+    {"魚を捌こう", "KnifeSave", false, 3,
+     [](const Progress& p) {
          const int32_t knife = Get(p, "KnifeSave");
          return RingOpen(p) && Get(p, "Earring1Save") == 0 && (knife == 1 || knife == 2);
      }},
@@ -78,12 +81,14 @@ inline const Step kSteps[] = {
     {"猫の銅像を\n台座に置こう", "CatSave", false, 2, [](const Progress& p) { return Get(p, "CatSave") == 1; }},
     // The statues still unsolved: their box still holds the arrow sheet (0,
     // or 3 with the exit door opened by trying before).
-    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2, [](const Progress& p) {
+    {"猫の向き\nを参考にしよう", "MukiHintSave", false, 2,
+     [](const Progress& p) {
          const int32_t arrow = Get(p, "CrossArrowSave");
          return Get(p, "CatSave") == 2 && (arrow == 0 || arrow == 3);
      }},
     // The bust's paper, offered once both earrings hang.
-    {"もう一つの\nヒントと合わせて\n考えよう", "CrossPaperSave", false, 1, [](const Progress& p) {
+    {"もう一つの\nヒントと合わせて\n考えよう", "CrossPaperSave", false, 1,
+     [](const Progress& p) {
          return Get(p, "CrossPaperSave") == 0 && Get(p, "Earring1Save") == 2 && Get(p, "Earring2Save") == 2;
      }},
     {"もう一つの\nヒントと合わせて\n考えよう", "CrossArrowSave", false, 1,

@@ -59,18 +59,21 @@ protected:
 TEST_F(InstallTest, LaysDownTheProgramItsDataAndTheDesktopFiles)
 {
     const std::string id = ESCAPE_APP_ID;
-    const std::vector<std::string> files{"bin/escape", "share/escape/scene.json", "share/escape/font/MTLmr3m.ttf",
-                                "share/escape/pictures/ui/app_icon.svgz", "share/applications/" + id + ".desktop",
-                                "share/icons/hicolor/scalable/apps/" + id + ".svg",
-                                "share/metainfo/" + id + ".metainfo.xml"};
-    for (const std::string& f : files)
-        EXPECT_TRUE(fs::is_regular_file(In(f))) << f;
+    const std::vector<std::string> files{"bin/escape",
+                                         "share/escape/scene.json",
+                                         "share/escape/font/MTLmr3m.ttf",
+                                         "share/escape/pictures/ui/app_icon.svgz",
+                                         "share/applications/" + id + ".desktop",
+                                         "share/icons/hicolor/scalable/apps/" + id + ".svg",
+                                         "share/metainfo/" + id + ".metainfo.xml"};
+    for (const std::string& f : files) EXPECT_TRUE(fs::is_regular_file(In(f))) << f;
     EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("Icon=" + id + "\n"), std::string::npos);
     // The window's class is the id too (BackendOptions::appId): the desktop
     // ties the running window to this launcher.
     EXPECT_NE(ReadAll(In("share/applications/" + id + ".desktop")).find("StartupWMClass=" + id + "\n"),
               std::string::npos);
-    EXPECT_NE(ReadAll(In("share/metainfo/" + id + ".metainfo.xml")).find("<launchable type=\"desktop-id\">" + id + ".desktop<"),
+    EXPECT_NE(ReadAll(In("share/metainfo/" + id + ".metainfo.xml"))
+                  .find("<launchable type=\"desktop-id\">" + id + ".desktop<"),
               std::string::npos);
 }
 
@@ -100,8 +103,8 @@ TEST_F(InstallTest, TheInstalledProgramPlaysFromTheDataBesideIt)
     std::ofstream(title) << text;
     std::ofstream(work->Path() + "/play.txt") << "expect text Title/Continue/Label つづきから・導入版\n";
     std::string out;
-    int status = Shell(ProgramCommand(In("bin/escape")) + " --headless --size 216x384 --play " + work->Path() + "/play.txt --data-dir " +
-                           saves.Path() + " --cache-dir " + work->Path() + "/pictures",
+    int status = Shell(ProgramCommand(In("bin/escape")) + " --headless --size 216x384 --play " + work->Path() +
+                           "/play.txt --data-dir " + saves.Path() + " --cache-dir " + work->Path() + "/pictures",
                        out, *work);
     EXPECT_EQ(status, 0) << out;
 }

@@ -42,15 +42,26 @@ TEST_F(ItemBarTest, RestoresEachSlotToTheLastHeldItemOfItsChain)
         {"knife used on the rope, still carried", {{"KnifeSave", 2}}, {"knife", "none", "none", "none"}},
         {"knife used on the fish, gone", {{"KnifeSave", 3}, {"IsCut", 1}}, {"none", "none", "none", "none"}},
         {"blue key used, hammer held", {{"KeyBlueSave", 2}, {"HummerSave", 1}}, {"none", "hummer", "none", "none"}},
-        {"the binoculars used up with the lighter's take", {{"BioSave", 2}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
+        {"the binoculars used up with the lighter's take",
+         {{"BioSave", 2}, {"LighterSave", 1}},
+         {"none", "lighter", "none", "none"}},
         {"binoculars picked up after a guessed bar lock: the lighter in front",
-         {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
-        {"code sheet after both keys", {{"DriverSave", 2}, {"KeyRedSave", 2}, {"AngoSave", 1}}, {"none", "none", "ango", "none"}},
-        {"direction sheet replaces the code sheet", {{"AngoSave", 1}, {"MukiHintSave", 1}}, {"none", "none", "mukiHint", "none"}},
-        {"paper hint after the earring", {{"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 2}, {"CrossPaperSave", 1}}, {"crossPaper", "none", "none", "none"}},
+         {{"BioSave", 1}, {"LighterSave", 1}},
+         {"none", "lighter", "none", "none"}},
+        {"code sheet after both keys",
+         {{"DriverSave", 2}, {"KeyRedSave", 2}, {"AngoSave", 1}},
+         {"none", "none", "ango", "none"}},
+        {"direction sheet replaces the code sheet",
+         {{"AngoSave", 1}, {"MukiHintSave", 1}},
+         {"none", "none", "mukiHint", "none"}},
+        {"paper hint after the earring",
+         {{"KnifeSave", 3}, {"IsCut", 1}, {"Earring1Save", 2}, {"CrossPaperSave", 1}},
+         {"crossPaper", "none", "none", "none"}},
         {"IC card after the picture sheet", {{"EmojiSave", 2}, {"ICcardSave", 1}}, {"none", "none", "none", "ICcard"}},
         {"out-of-range value restores nothing", {{"KnifeSave", 7}, {"CatSave", -1}}, {"none", "none", "none", "none"}},
-        {"every slot full", {{"KnifeSave", 1}, {"BioSave", 1}, {"DriverSave", 1}, {"EmojiSave", 1}}, {"knife", "bioculars", "driver", "emojiHint"}},
+        {"every slot full",
+         {{"KnifeSave", 1}, {"BioSave", 1}, {"DriverSave", 1}, {"EmojiSave", 1}},
+         {"knife", "bioculars", "driver", "emojiHint"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,14 +98,18 @@ TEST_F(ItemBarTest, SelectionSequences)
         std::function<void(ItemBarTest&)> check;
     };
     const Case cases[] = {
-        {"another item replaces the chosen one", {{"KnifeSave", 1}, {"BioSave", 1}}, {1, 2},
+        {"another item replaces the chosen one",
+         {{"KnifeSave", 1}, {"BioSave", 1}},
+         {1, 2},
          [](ItemBarTest& t) {
              EXPECT_FALSE(t.Bar().isKnife);
              EXPECT_TRUE(t.Bar().isBioculars);
              EXPECT_FALSE(t.Outlined(1));
              EXPECT_TRUE(t.Outlined(2));
          }},
-        {"a look-only item keeps the earlier choice", {{"BioSave", 1}, {"AngoSave", 1}}, {2, 3},
+        {"a look-only item keeps the earlier choice",
+         {{"BioSave", 1}, {"AngoSave", 1}},
+         {2, 3},
          [](ItemBarTest& t) {
              EXPECT_TRUE(t.Bar().isBioculars);
              EXPECT_FALSE(t.Bar().isAngo);
@@ -102,12 +117,15 @@ TEST_F(ItemBarTest, SelectionSequences)
              EXPECT_FALSE(t.Outlined(2));
          }},
         {"closing a look-only item lets the next choice add to the old one",
-         {{"KnifeSave", 1}, {"BioSave", 1}, {"AngoSave", 1}}, {1, 3, 3, 3, 2},
+         {{"KnifeSave", 1}, {"BioSave", 1}, {"AngoSave", 1}},
+         {1, 3, 3, 3, 2},
          [](ItemBarTest& t) {
              EXPECT_TRUE(t.Bar().isKnife);
              EXPECT_TRUE(t.Bar().isBioculars);
          }},
-        {"three taps open and close the IC card", {{"ICcardSave", 1}}, {4, 4, 4},
+        {"three taps open and close the IC card",
+         {{"ICcardSave", 1}},
+         {4, 4, 4},
          [](ItemBarTest& t) {
              EXPECT_FALSE(t.Shown("Play/UI/CloseUps/ICcard"));
              EXPECT_FALSE(t.Bar().isICcard);
@@ -115,9 +133,13 @@ TEST_F(ItemBarTest, SelectionSequences)
              EXPECT_EQ(t.Bar().intItem4, 0);
              EXPECT_FALSE(t.Outlined(4));
          }},
-        {"three taps unchoose the blue key", {{"KeyBlueSave", 1}}, {2, 2, 2},
+        {"three taps unchoose the blue key",
+         {{"KeyBlueSave", 1}},
+         {2, 2, 2},
          [](ItemBarTest& t) { EXPECT_FALSE(t.Bar().isKeyBlue); }},
-        {"selecting another slot hides an open close-up", {{"KnifeSave", 1}, {"DriverSave", 1}}, {1, 1, 3},
+        {"selecting another slot hides an open close-up",
+         {{"KnifeSave", 1}, {"DriverSave", 1}},
+         {1, 1, 3},
          [](ItemBarTest& t) {
              EXPECT_FALSE(t.Shown("Play/UI/CloseUps/Knife"));
              EXPECT_EQ(t.Bar().intItem1, 0);
@@ -268,29 +290,56 @@ TEST_F(ItemBarTest, EachSlotShowsAHeldItemWhateverTheOrderThingsWereFoundIn)
         std::array<const char*, 4> restored{};
     };
     const Case cases[] = {
-        {"the story's order", {"get driver", "use driver", "get keyRed"}, {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
-        {"the red key while the screwdriver is unused", {"get driver", "get keyRed"},
-         {"none", "none", "keyRed", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 1}}},
-        {"... and the key used: the screwdriver comes back", {"get driver", "get keyRed", "use keyRed"},
-         {"none", "none", "driver", "none"}, {{"DriverSave", 1}, {"KeyRedSave", 2}}},
-        {"the screwdriver found after the red key: the pick-up in front", {"get keyRed", "get driver"},
-         {"none", "none", "driver", "none"}, {}, {"none", "none", "keyRed", "none"}},
-        {"the screwdriver used from behind the red key", {"get driver", "get keyRed", "use driver"},
-         {"none", "none", "keyRed", "none"}, {{"DriverSave", 2}}},
-        {"the code sheet with the screwdriver still held", {"get driver", "get keyRed", "use keyRed", "get ango"},
-         {"none", "none", "ango", "none"}, {}},
-        {"the hint sheet taken after the box used it: shown a moment, then gone", {"use emojiHint", "get emojiHint"},
-         {"none", "none", "none", "none"}, {{"EmojiSave", 2}}},
-        {"the hint sheet used up while the IC card shows", {"get emojiHint", "get ICcard", "use emojiHint"},
-         {"none", "none", "none", "ICcard"}, {{"EmojiSave", 2}}},
-        {"the cat statue before the IC card is used", {"get ICcard", "get catSturture"},
-         {"none", "none", "none", "catSturture"}, {}},
-        {"the lighter after the binoculars were handed over", {"get bioculars", "use bioculars", "get lighter"},
-         {"none", "lighter", "none", "none"}, {{"BioSave", 2}}},
-        {"the binoculars picked up after a guessed bar lock gave the lighter", {"get lighter", "get bioculars"},
-         {"none", "bioculars", "none", "none"}, {{"BioSave", 1}, {"LighterSave", 1}}, {"none", "lighter", "none", "none"}},
+        {"the story's order",
+         {"get driver", "use driver", "get keyRed"},
+         {"none", "none", "keyRed", "none"},
+         {{"DriverSave", 2}}},
+        {"the red key while the screwdriver is unused",
+         {"get driver", "get keyRed"},
+         {"none", "none", "keyRed", "none"},
+         {{"DriverSave", 1}, {"KeyRedSave", 1}}},
+        {"... and the key used: the screwdriver comes back",
+         {"get driver", "get keyRed", "use keyRed"},
+         {"none", "none", "driver", "none"},
+         {{"DriverSave", 1}, {"KeyRedSave", 2}}},
+        {"the screwdriver found after the red key: the pick-up in front",
+         {"get keyRed", "get driver"},
+         {"none", "none", "driver", "none"},
+         {},
+         {"none", "none", "keyRed", "none"}},
+        {"the screwdriver used from behind the red key",
+         {"get driver", "get keyRed", "use driver"},
+         {"none", "none", "keyRed", "none"},
+         {{"DriverSave", 2}}},
+        {"the code sheet with the screwdriver still held",
+         {"get driver", "get keyRed", "use keyRed", "get ango"},
+         {"none", "none", "ango", "none"},
+         {}},
+        {"the hint sheet taken after the box used it: shown a moment, then gone",
+         {"use emojiHint", "get emojiHint"},
+         {"none", "none", "none", "none"},
+         {{"EmojiSave", 2}}},
+        {"the hint sheet used up while the IC card shows",
+         {"get emojiHint", "get ICcard", "use emojiHint"},
+         {"none", "none", "none", "ICcard"},
+         {{"EmojiSave", 2}}},
+        {"the cat statue before the IC card is used",
+         {"get ICcard", "get catSturture"},
+         {"none", "none", "none", "catSturture"},
+         {}},
+        {"the lighter after the binoculars were handed over",
+         {"get bioculars", "use bioculars", "get lighter"},
+         {"none", "lighter", "none", "none"},
+         {{"BioSave", 2}}},
+        {"the binoculars picked up after a guessed bar lock gave the lighter",
+         {"get lighter", "get bioculars"},
+         {"none", "bioculars", "none", "none"},
+         {{"BioSave", 1}, {"LighterSave", 1}},
+         {"none", "lighter", "none", "none"}},
         {"the blue key used: the used lighter does not come back",
-         {"get lighter", "use lighter", "get keyBlue", "use keyBlue"}, {"none", "none", "none", "none"}, {}},
+         {"get lighter", "use lighter", "get keyBlue", "use keyBlue"},
+         {"none", "none", "none", "none"},
+         {}},
     };
     auto event = [](const char* name) -> const ItemEvent& {
         for (const ItemEvent& e : kEvents)
@@ -430,12 +479,24 @@ TEST_F(TwoInASlotTest, AfterAStartTheSwitchReachesTheItemBehind)
         bool ItemController::*chosen;  // by the switch; none for a sheet
     };
     const Case cases[] = {
-        {"the fish cut before the rope: the knife kept for the rope", {{"KnifeSave", 1}, {"Earring1Save", 1}}, 1,
-         "earring1", "knife", &ItemController::isKnife},
-        {"an older save with the knife used up on the fish, the rope whole", {{"KnifeSave", 3}, {"Earring1Save", 1}},
-         1, "earring1", "knife", &ItemController::isKnife},
+        {"the fish cut before the rope: the knife kept for the rope",
+         {{"KnifeSave", 1}, {"Earring1Save", 1}},
+         1,
+         "earring1",
+         "knife",
+         &ItemController::isKnife},
+        {"an older save with the knife used up on the fish, the rope whole",
+         {{"KnifeSave", 3}, {"Earring1Save", 1}},
+         1,
+         "earring1",
+         "knife",
+         &ItemController::isKnife},
         {"the direction sheet found after the statues were guessed",
-         {{"MukiHintSave", 1}, {"CrossArrowSave", 1}, {"CatSave", 2}}, 3, "crossArrow", "mukiHint", nullptr},
+         {{"MukiHintSave", 1}, {"CrossArrowSave", 1}, {"CatSave", 2}},
+         3,
+         "crossArrow",
+         "mukiHint",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

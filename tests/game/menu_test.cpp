@@ -77,7 +77,8 @@ TEST_F(MenuTest, BackToTheTitleFromAnyViewContinuesOnAWallWithItsTurnButtons)
     const std::vector<Case> cases = {
         {"room 1's wall", {}, "Play/Rooms/Room1/Wall"},
         {"room 1's door", {"Play/Rooms/Room1/Wall/DoorSpot"}, "Play/Rooms/Room1/Wall"},
-        {"room 1's door lock", {"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"},
+        {"room 1's door lock",
+         {"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"},
          "Play/Rooms/Room1/Wall"},
         {"room 1's cabinet", {"Play/Rooms/Room1/Wall/Cabinet"}, "Play/Rooms/Room1/Wall"},
         {"room 4's cabinet", {"Play/UI/LeftButton", "Play/Rooms/Room4/Wall/Cabinet"}, "Play/Rooms/Room4/Wall"},
@@ -123,14 +124,21 @@ TEST_F(MenuTest, TheBackKeyClosesTheTopViewOrElseOpensTheMenu)
     const Case cases[] = {
         {"the title", {}, {"Title"}, {"Menu", "Play/UI"}, true},
         {"a room's plain view", {"Title/Continue"}, {"Menu", "Play/Rooms/Room1/Wall"}, {}},
-        {"a close-up", {"Title/Continue", "Play/Rooms/Room1/Wall/DoorSpot"}, {"Play/Rooms/Room1/Wall"},
+        {"a close-up",
+         {"Title/Continue", "Play/Rooms/Room1/Wall/DoorSpot"},
+         {"Play/Rooms/Room1/Wall"},
          {"Menu", "Play/Rooms/Room1/DoorPanel"}},
         {"the menu", {"Title/Continue", "Play/UI/MenuButton"}, {"Play/Rooms/Room1/Wall"}, {"Menu"}},
-        {"settings over the menu", {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/Settings"}, {"Menu"},
+        {"settings over the menu",
+         {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/Settings"},
+         {"Menu"},
          {"Settings"}},
         {"the new-game question", {"Title/NewGame"}, {"Title"}, {"Menu", "Title/ResetPanel"}},
-        {"the title after the menu's way back", {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/ToTitle"},
-         {"Title"}, {"Menu"}, true},
+        {"the title after the menu's way back",
+         {"Title/Continue", "Play/UI/MenuButton", "Menu/Card/ToTitle"},
+         {"Title"},
+         {"Menu"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

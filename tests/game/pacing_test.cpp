@@ -47,17 +47,20 @@ TEST_F(PacingTest, MovingScreensAndFrameCountersNeverSleep)
         std::function<void(PacingTest&)> reach;
     };
     const Case cases[] = {
-        {"the title's veil lifting", [](PacingTest& t) {
+        {"the title's veil lifting",
+         [](PacingTest& t) {
              t.Open();
              t.Frames(10);
          }},
-        {"an advert's countdown", [](PacingTest& t) {
+        {"an advert's countdown",
+         [](PacingTest& t) {
              t.ads->SetMode(StandInMode::Fill);
              t.Open();
              t.Seconds(1);
              ASSERT_TRUE(t.Shown("Adverts/Card"));
          }},
-        {"waiting for a video that does not come, counted in frames", [](PacingTest& t) {
+        {"waiting for a video that does not come, counted in frames",
+         [](PacingTest& t) {
              t.ads->SetMode(StandInMode::NoFill);
              t.Open();
              t.Continue();

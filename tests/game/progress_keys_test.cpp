@@ -48,9 +48,21 @@ TEST_F(TestKeys, AMisspeltKeyFailsTheTestAtOnce)
         const char* message;  // empty: no failure
     };
     const Case cases[] = {
-        {"a typed key", [&] { Saved({{ProgressKey::KnifeSave, 1}}); }, ""},
-        {"a saved name", [&] { Saved({{"KnifeSave", 1}}); }, ""},
-        {"a misspelt name saved", [&] { Saved({{"BioSave", 1}, {"KnifSave", 1}}); }, "'KnifSave' is not one"},
+        {"a typed key",
+         [&] {
+             Saved({{ProgressKey::KnifeSave, 1}});
+         },
+         ""},
+        {"a saved name",
+         [&] {
+             Saved({{"KnifeSave", 1}});
+         },
+         ""},
+        {"a misspelt name saved",
+         [&] {
+             Saved({{"BioSave", 1}, {"KnifSave", 1}});
+         },
+         "'KnifSave' is not one"},
         {"a misspelt name read", [&] { (void)store->GetInt("KnifSave"); }, "'KnifSave' is not one"},
         {"a misspelt name written", [&] { store->SetInt("LigherSave", 1); }, "'LigherSave' is not one"},
         {"a typed key read", [&] { EXPECT_EQ(store->GetInt(ProgressKey::KnifeSave), 1); }, ""},

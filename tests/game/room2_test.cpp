@@ -22,12 +22,14 @@ std::string Stack(std::initializer_list<const char*> layers)
     return out;
 }
 
-const std::string kCabinetShut = Stack({"cabinet_close", "cabinet_close_penguin", "cabinet_close_top_door", "cabinet_close_bottom_door"});
+const std::string kCabinetShut =
+    Stack({"cabinet_close", "cabinet_close_penguin", "cabinet_close_top_door", "cabinet_close_bottom_door"});
 const std::string kCabinetLighter = Stack({"cabinet_close", "cabinet_close_penguin", "cabinet_close_top_door",
                                            "cabinet_close_bottom_open", "cabinet_close_lighter"});
 const std::string kCabinetSheet = Stack({"cabinet_close", "cabinet_close_penguin", "cabinet_close_top_open",
                                          "cabinet_close_sheet", "cabinet_close_bottom_door"});
-const std::string kCabinetWaving = Stack({"cabinet_close", "cabinet_close_penguin_happy", "cabinet_close_top_door", "cabinet_close_bottom_door"});
+const std::string kCabinetWaving =
+    Stack({"cabinet_close", "cabinet_close_penguin_happy", "cabinet_close_top_door", "cabinet_close_bottom_door"});
 const std::string kBottomLocked = Stack({"bottom_lock", "bottom_lock_door"});
 const std::string kBottomOpen = Stack({"bottom_lock", "bottom_lock_door_open"});
 const std::string kTopLocked = Stack({"top_lock", "top_lock_door"});
@@ -44,25 +46,45 @@ const std::string kStumpBare = Stack({"stump_close_room", "stump_close_burnt"});
 // One of the cabinet's two locks, and how the player works it.
 struct Lock {
     const char* what;
-    const char* opener;    // on the cabinet's close-up
-    const char* panel;     // the lock's close-up
-    const char* control;   // wheel or bar N is control + N
-    std::vector<int> code; // taps per control from a fresh lock
-    const char* take;      // the take area on the opened cabinet
-    const char* key;       // what taking saves
+    const char* opener;     // on the cabinet's close-up
+    const char* panel;      // the lock's close-up
+    const char* control;    // wheel or bar N is control + N
+    std::vector<int> code;  // taps per control from a fresh lock
+    const char* take;       // the take area on the opened cabinet
+    const char* key;        // what taking saves
     const char* okLine;
-    std::string opened;    // the cabinet's picture with the item inside
+    std::string opened;  // the cabinet's picture with the item inside
     std::string lockedLook, openLook;
     int slot;
     const char* slotPicture;
 };
 
-const Lock kBottom{"the bar lock", "CabinetPanel/Bottom", "BottomLock", "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2},
-                   "CabinetPanel/TakeLighter", "LighterSave", "OK!", kCabinetLighter, kBottomLocked, kBottomOpen,
-                   2, "pictures/items/lighter.svg"};
-const Lock kTop{"the picture lock", "CabinetPanel/Top", "TopLock", "TopLock/Wheel", {5, 3, 6, 2},
-                "CabinetPanel/TakeSheet", "EmojiSave", "OK", kCabinetSheet, kTopLocked, kTopOpen,
-                4, "pictures/items/emojiHint.svg"};
+const Lock kBottom{"the bar lock",
+                   "CabinetPanel/Bottom",
+                   "BottomLock",
+                   "BottomLock/Bar",
+                   {2, 1, 3, 2, 3, 1, 2},
+                   "CabinetPanel/TakeLighter",
+                   "LighterSave",
+                   "OK!",
+                   kCabinetLighter,
+                   kBottomLocked,
+                   kBottomOpen,
+                   2,
+                   "pictures/items/lighter.svg"};
+const Lock kTop{"the picture lock",
+                "CabinetPanel/Top",
+                "TopLock",
+                "TopLock/Wheel",
+                {5, 3, 6, 2},
+                "CabinetPanel/TakeSheet",
+                "EmojiSave",
+                "OK",
+                kCabinetSheet,
+                kTopLocked,
+                kTopOpen,
+                4,
+                "pictures/items/emojiHint.svg"};
 
 class Room2Test : public GameTest {
 public:
@@ -239,9 +261,11 @@ TEST_F(Room2Test, ALockLeftWithinTheDelayOpensWhenThePlayerComesBack)
     const Away ways[] = {
         {"back to the cabinet", {R + "BackButton"}, {}},
         {"back to the wall", {R + "BackButton", R + "BackButton"}, {R + "Wall/Cabinet"}},
-        {"on to room 3", {R + "BackButton", R + "BackButton", "Play/UI/RightButton"},
+        {"on to room 3",
+         {R + "BackButton", R + "BackButton", "Play/UI/RightButton"},
          {"Play/UI/LeftButton", R + "Wall/Cabinet"}},
-        {"into the stump", {R + "BackButton", R + "BackButton", R + "Wall/Stump"},
+        {"into the stump",
+         {R + "BackButton", R + "BackButton", R + "Wall/Stump"},
          {R + "BackButton", R + "Wall/Cabinet"}},
     };
     for (const Lock* lock : {&kBottom, &kTop}) {
@@ -495,7 +519,8 @@ TEST_F(Room2Test, TheLighterBurnsTheStumpOnceAndTheKeyIsTakenInOneSave)
     EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close", "stump_close_flame_big"}));
     Tap(R + "StumpPanel/Stump");
     Seconds(0.5);
-    EXPECT_EQ(Look(R + "StumpPanel/Picture"), Stack({"stump_close_room", "stump_close_burnt", "stump_close_flame_low"}));
+    EXPECT_EQ(Look(R + "StumpPanel/Picture"),
+              Stack({"stump_close_room", "stump_close_burnt", "stump_close_flame_low"}));
     Tap(R + "StumpPanel/Stump");
     EXPECT_EQ(Sounds("sounds/kab.ogg"), kabs + 1);
     Seconds(0.45);
@@ -638,9 +663,18 @@ TEST_F(Room2Test, ARestartRestoresEveryLookFromWhatWasSaved)
         {"the hint sheet used at room 3", {{"EmojiSave", 2}}, true, false, false, false},
         {"the lighter held", {{"BioSave", 2}, {"LighterSave", 1}}, false, true, false, false},
         {"the blue key held", {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 1}}, false, true, false, true},
-        {"the blue key used at room 3", {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}}, false, true, false, true},
-        {"everything", {{"DriverSave", 2}, {"EmojiSave", 2}, {"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}},
-         true, true, true, true},
+        {"the blue key used at room 3",
+         {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}},
+         false,
+         true,
+         false,
+         true},
+        {"everything",
+         {{"DriverSave", 2}, {"EmojiSave", 2}, {"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}},
+         true,
+         true,
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -283,9 +283,10 @@ TEST_F(Room3Test, TheKeysGoInInEitherOrder)
                 EXPECT_EQ(LastSound(), "sounds/click2.ogg");
                 EXPECT_TRUE(Shown(P(red ? "RedKeyhole" : "BlueKeyhole"))) << "the player stays at the keyhole";
                 EXPECT_FALSE(Shown(P(red ? "RedKeyhole/Keyhole" : "BlueKeyhole/Keyhole")));
-                EXPECT_EQ(Look(P("DoorPanel/Picture")),
-                          std::string("pictures/room3/door_close.svg+pictures/room3/door_close_shut.svg+") +
-                              (red ? "pictures/room3/door_close_key_red.svg" : "pictures/room3/door_close_key_blue.svg"));
+                EXPECT_EQ(
+                    Look(P("DoorPanel/Picture")),
+                    std::string("pictures/room3/door_close.svg+pictures/room3/door_close_shut.svg+") +
+                        (red ? "pictures/room3/door_close_key_red.svg" : "pictures/room3/door_close_key_blue.svg"));
             }
         }
         EXPECT_EQ(LastSound(), "sounds/open_door.ogg");

@@ -16,10 +16,7 @@ public:
         Tap("Play/Rooms/Room4/CabinetPanel/CardReader", where);
         if (!Shown("Play/Rooms/Room4/CardReaderPanel")) testing_support::FailAt(where, "the card reader did not open");
     }
-    std::string ReaderLook()
-    {
-        return At("Play/Rooms/Room4/CardReaderPanel/Picture").image()->GetSprite().Describe();
-    }
+    std::string ReaderLook() { return At("Play/Rooms/Room4/CardReaderPanel/Picture").image()->GetSprite().Describe(); }
 };
 
 TEST_F(Room4Test, TheCardOpensTheReaderAndTheNextTapShowsTheSphinx)

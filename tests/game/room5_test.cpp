@@ -131,8 +131,7 @@ TEST_F(Room5Test, TheLockerOpensOnlyOnThePyramidsTiers)
         uint64_t writes = store->Writes();
         Turn(c.taps);
         for (int w = 0; w < 4; ++w)
-            EXPECT_EQ(Look(P5("LockPanel/Wheel" + std::to_string(w + 1) + "/Picture")),
-                      kWheels + c.shown[w] + ".svg")
+            EXPECT_EQ(Look(P5("LockPanel/Wheel" + std::to_string(w + 1) + "/Picture")), kWheels + c.shown[w] + ".svg")
                 << "wheel " << w + 1;
         Seconds(0.25);
         EXPECT_TRUE(Shown(P5("LockPanel"))) << "nothing happens before 0.3 s";
@@ -352,7 +351,8 @@ TEST_F(Room5Test, AnEarTakesNothingButAnEarring)
 
 TEST_F(Room5Test, ThePaperHintIsOfferedUntilTakenAndTheEarsStayFilled)
 {
-    OpenWith({{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"KnifeSave", 3}, {"IsCut", 1}});
+    OpenWith(
+        {{"Earring1Save", 2}, {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"KnifeSave", 3}, {"IsCut", 1}});
     ToRoom5();
     EXPECT_EQ(Look(P5("Wall")), Wall(false, true));
     Tap(P5("Wall/Bust"));
@@ -414,10 +414,23 @@ TEST_F(Room5Test, TheWallShowsTheWaterAndTheEarringsWhoeverSetItLast)
         for (const char* step = c.steps; *step; ++step) {
             SCOPED_TRACE(std::string("after step ") + *step);
             switch (*step) {
-            case 'L': PullLever(); drained = !drained; break;
-            case '1': Hang(1, 'L'); ++hung; break;
-            case '2': Hang(2, 'R'); ++hung; break;
-            case 'R': Restart(); ToRoom5(); drained = false; break;
+            case 'L':
+                PullLever();
+                drained = !drained;
+                break;
+            case '1':
+                Hang(1, 'L');
+                ++hung;
+                break;
+            case '2':
+                Hang(2, 'R');
+                ++hung;
+                break;
+            case 'R':
+                Restart();
+                ToRoom5();
+                drained = false;
+                break;
             }
             EXPECT_EQ(Look(P5("Wall")), Wall(drained, hung == 2));
         }
@@ -461,7 +474,8 @@ TEST_F(Room5Test, BackStepsOneLevelAtATime)
             back();
         }
         EXPECT_TRUE(Shown(P5("Wall")));
-        for (const char* p : {"LockerPanel", "LockPanel", "BustPanel", "LeftEar", "RightEar", "DoorPanel", "BackButton"})
+        for (const char* p :
+             {"LockerPanel", "LockPanel", "BustPanel", "LeftEar", "RightEar", "DoorPanel", "BackButton"})
             EXPECT_FALSE(Shown(P5(p))) << p;
         EXPECT_TRUE(Shown("Play/UI/LeftButtonK"));
         EXPECT_TRUE(Shown("Play/UI/RightButtonK"));

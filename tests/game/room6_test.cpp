@@ -154,9 +154,9 @@ TEST_F(Room6Test, TakingTheStatueLeavesSlot4ToTheStatueWhateverElseIsHeld)
 {
     struct Case {
         const char* what;
-        int card, sheet;       // saved states of the IC card and the hint sheet
-        const char* before;    // what slot 4 shows before the take
-        const char* after;     // ... once the statue is placed in room 9
+        int card, sheet;     // saved states of the IC card and the hint sheet
+        const char* before;  // what slot 4 shows before the take
+        const char* after;   // ... once the statue is placed in room 9
     };
     const Case cases[] = {
         {"card and sheet used", 2, 2, "none", "none"},
@@ -405,8 +405,7 @@ TEST_F(Room6Test, TheWayToTheTitleClosesRoom6ToItsWall)
     Tap("Play/UI/MenuButton");
     Tap("Menu/Card/ToTitle");
     EXPECT_TRUE(At(R + "Wall").IsShown());
-    for (const char* panel : {"LockerPanel", "LockPanel", "BackButton"})
-        EXPECT_FALSE(At(R + panel).IsShown()) << panel;
+    for (const char* panel : {"LockerPanel", "LockPanel", "BackButton"}) EXPECT_FALSE(At(R + panel).IsShown()) << panel;
 }
 
 }  // namespace

@@ -48,7 +48,11 @@ public:
     void SavedRoom9(int statue, std::initializer_list<std::pair<const char*, int>> more = {},
                     Where where = Where::current())
     {
-        Saved({{"KeyRedSave", 2}, {"KeyBlueSave", 2}, {"ICcardSave", 2}, {"EmojiSave", 2}, {"MukiHintSave", 1},
+        Saved({{"KeyRedSave", 2},
+               {"KeyBlueSave", 2},
+               {"ICcardSave", 2},
+               {"EmojiSave", 2},
+               {"MukiHintSave", 1},
                {"CatSave", statue}},
               where);
         if (more.size()) Saved(more, where);
@@ -388,9 +392,9 @@ TEST_F(Room9Test, BackReturnsToTheWallAndTakesTheStatuesWithIt)
 {
     struct Case {
         const char* what;
-        int statue;              // the statue's saved state
-        const char* in;          // the tap from the wall
-        bool solved;             // solve the statues first
+        int statue;      // the statue's saved state
+        const char* in;  // the tap from the wall
+        bool solved;     // solve the statues first
         bool backKey;
     };
     const Case cases[] = {

@@ -14,8 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::ReadAll;
 using testing_support::GameTest;
+using testing_support::ReadAll;
 
 std::vector<fs::path> FilesUnder(const std::string& sub, const std::string& ext)
 {
@@ -85,22 +85,35 @@ TEST(SvgCheck, RefusesGradientsTheRasteriserMisreads)
         {"one stop", "<svg><linearGradient id='g'><stop offset='0'/></linearGradient></svg>", false},
         {"radial, one stop", "<svg><radialGradient id='g'>\n<stop offset='0'/>\n</radialGradient></svg>", false},
         {"self-closed, no stops", "<svg><linearGradient id='g' href='#h'/></svg>", false},
-        {"second gradient broken", "<svg><linearGradient><stop/><stop/></linearGradient><linearGradient><stop/></linearGradient></svg>", false},
+        {"second gradient broken",
+         "<svg><linearGradient><stop/><stop/></linearGradient><linearGradient><stop/></linearGradient></svg>", false},
         {"unclosed", "<svg><linearGradient id='g'><stop/><stop/>", false},
-        {"two stops and a comment", "<svg><!-- a gradient --><linearGradient><stop offset='0'/>\n<stop offset='1'>"
-                                    "</stop></linearGradient></svg>", true},
-        {"a stop commented out", "<svg><linearGradient><stop offset='0'/><!-- <stop offset='1'/> -->"
-                                 "</linearGradient></svg>", false},
-        {"a stop in a declaration", "<svg><linearGradient><stop offset='0'/><![CDATA[<stop offset='1'/>]]>"
-                                    "</linearGradient></svg>", false},
-        {"a stop inside a quote", "<svg><linearGradient id='<stop offset=\"1\"/>'><stop offset='0'/>"
-                                  "</linearGradient></svg>", false},
+        {"two stops and a comment",
+         "<svg><!-- a gradient --><linearGradient><stop offset='0'/>\n<stop offset='1'>"
+         "</stop></linearGradient></svg>",
+         true},
+        {"a stop commented out",
+         "<svg><linearGradient><stop offset='0'/><!-- <stop offset='1'/> -->"
+         "</linearGradient></svg>",
+         false},
+        {"a stop in a declaration",
+         "<svg><linearGradient><stop offset='0'/><![CDATA[<stop offset='1'/>]]>"
+         "</linearGradient></svg>",
+         false},
+        {"a stop inside a quote",
+         "<svg><linearGradient id='<stop offset=\"1\"/>'><stop offset='0'/>"
+         "</linearGradient></svg>",
+         false},
         {"a '>' in a comment", "<svg><!-- a > b --><rect/></svg>", false},
         {"unended comment", "<svg><linearGradient><stop offset='0'/><stop offset='1'/><!-- </linearGradient>", false},
-        {"stops of a nested gradient", "<svg><linearGradient><stop offset='0'/><radialGradient><stop offset='0'/>"
-                                       "<stop offset='1'/></radialGradient><stop offset='1'/></linearGradient></svg>", false},
-        {"a gradient closed twice", "<svg><linearGradient><stop offset='0'/></linearGradient><stop offset='1'/>"
-                                    "</linearGradient></svg>", false},
+        {"stops of a nested gradient",
+         "<svg><linearGradient><stop offset='0'/><radialGradient><stop offset='0'/>"
+         "<stop offset='1'/></radialGradient><stop offset='1'/></linearGradient></svg>",
+         false},
+        {"a gradient closed twice",
+         "<svg><linearGradient><stop offset='0'/></linearGradient><stop offset='1'/>"
+         "</linearGradient></svg>",
+         false},
     };
     for (const Case& c : cases) {
         std::string svg = c.svg;
@@ -123,7 +136,8 @@ TEST(SvgCheck, EveryPictureDeclaresASizeWithinBounds)
         {"<?xml version='1.0'?><!-- art --><svg width='8192' height='10' viewBox='0 0 1 1'/>", ""},
         {"<svg width='2in' height='96pt'/>", ""},
         {"<svg viewBox='-5,-5, 10,10'><svg viewBox='0 0 8192 8192'/></svg>", ""},
-        {"<svg width='20000' height='20000' viewBox='0 0 1 1'/>", "it declares 20000 × 20000 pixels, more than 8192 on a side"},
+        {"<svg width='20000' height='20000' viewBox='0 0 1 1'/>",
+         "it declares 20000 × 20000 pixels, more than 8192 on a side"},
         {"<svg viewBox='0 0 30000 100'/>", "it declares 30000 × 100 pixels"},
         {"<svg width='90in' viewBox='0 0 1 1'/>", "it declares 8640 × 1 pixels"},
         {"<svg viewBox='0 0 10 10'><svg width='9000' height='1'/></svg>", "it declares 9000 × 1 pixels"},
@@ -140,8 +154,10 @@ TEST(SvgCheck, EveryPictureDeclaresASizeWithinBounds)
     };
     for (const Case& c : cases) {
         const std::string problem = engine::CheckSvg(c.svg);
-        if (!*c.problem) EXPECT_EQ(problem, "") << c.svg;
-        else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.svg << ": " << problem;
+        if (!*c.problem)
+            EXPECT_EQ(problem, "") << c.svg;
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.svg << ": " << problem;
     }
 }
 

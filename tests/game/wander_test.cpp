@@ -66,8 +66,6 @@ const Item kItems[] = {
 
 using Progress = hint_steps::Progress;
 
-
-
 // The stand-in advert's close control, over everything while it shows.
 const char* const kAdvertClose = "Adverts/Card/Frame/Close";
 
@@ -75,7 +73,7 @@ class WanderTest : public GameTest {
 public:
     WanderTest()
     {
-        dev = false;  // as a player has it: no developer keys
+        dev = false;                  // as a player has it: no developer keys
         drawOnlyWhenLookedAt = true;  // the checks read what objects show
     }
 
@@ -196,7 +194,8 @@ public:
             moves["CabinetTopPWRoom7.Mirror" + n] = {facing, [](int32_t v) { return 1 - v; }};
             starts[height] = 1;
             starts[facing] = 0;
-            locks.back().push_back({height, fish.at(2 * i), {"CabinetTopPWRoom7.Up" + n, "CabinetTopPWRoom7.Down" + n}});
+            locks.back().push_back(
+                {height, fish.at(2 * i), {"CabinetTopPWRoom7.Up" + n, "CabinetTopPWRoom7.Down" + n}});
             locks.back().push_back({facing, fish.at(2 * i + 1), {"CabinetTopPWRoom7.Mirror" + n}});
         }
     }
@@ -216,7 +215,8 @@ public:
         engine::TapResult r = TryTap(path);
         if (r.ok)
             for (const std::string& op : ops)
-                if (auto m = moves.find(op); m != moves.end()) turned[m->second.key] = m->second.next(WheelNow(m->second.key));
+                if (auto m = moves.find(op); m != moves.end())
+                    turned[m->second.key] = m->second.next(WheelNow(m->second.key));
         return r;
     }
 
@@ -256,9 +256,8 @@ public:
     std::string WalkTo(int room)
     {
         auto at = [&](int n) { return Shown("Play/Rooms/Room" + std::to_string(n) + "/Wall"); };
-        for (int i = 0; i < 4 && !runtime->CanTap("Play/UI/RightButton").ok &&
-                        !runtime->CanTap("Play/UI/RightButtonK").ok;
-             ++i) {
+        for (int i = 0;
+             i < 4 && !runtime->CanTap("Play/UI/RightButton").ok && !runtime->CanTap("Play/UI/RightButtonK").ok; ++i) {
             runtime->InjectKey(engine::Key::Escape);
             Frames(1);
         }
@@ -378,8 +377,9 @@ public:
                 count += held;
                 surely += held && item.key != std::string("KnifeSave") && item.key != std::string("HummerSave");
                 if (shows == std::string("pictures/items/") + item.picture + ".svg") {
-                    if (!held && !bar.Flashing(slot)) return "slot " + std::to_string(slot) + " shows " + item.picture + " with " + item.key +
-                                      " = " + std::to_string(v);
+                    if (!held && !bar.Flashing(slot))
+                        return "slot " + std::to_string(slot) + " shows " + item.picture + " with " + item.key + " = " +
+                               std::to_string(v);
                     shownHeld = true;
                 }
             }
@@ -509,7 +509,7 @@ TEST_P(Wander, AnyTapsFromAnySaveKeepTheBarTrueTheHintInReachAndTheGameFinishabl
         // ended (closed or killed) within a few steps and played on.
         int endSoon = -1;
         bool doorSeen = false, endingSeen = false;
-        bool justStarted = true;  // the bar as a start rebuilt it
+        bool justStarted = true;       // the bar as a start rebuilt it
         std::set<std::string> tapped;  // since the app started
         for (int step = 0; step < kSteps && !failed; ++step) {
             std::string action;

@@ -18,7 +18,7 @@ using Steps = std::vector<std::string>;
 
 struct Seen {
     std::string path;
-    bool shown;  // a layer or tap area that must be on screen, or off it
+    bool shown;                // a layer or tap area that must be on screen, or off it
     std::string picture = {};  // if given, the picture the image at path shows
 };
 
@@ -73,7 +73,10 @@ const Steps kIntoSecondRing = {kRight, kRight, R3 + "Wall/Door", R3 + "DoorPanel
 // The first ring done as the hints lead: both keys in room 3's door.
 #define FIRST_RING_DONE                                                                                      \
     {"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"IsCut", 1}, \
-        {"IsGet", 1}, {"KeyRedSave", 2}, {"KeyBlueSave", 2}
+        {"IsGet", 1}, {"KeyRedSave", 2},                                                                     \
+    {                                                                                                        \
+        "KeyBlueSave", 2                                                                                     \
+    }
 
 const Case kCases[] = {
     {"room 2's wall at the start: both locks shut, the side panel screwed on",
@@ -90,14 +93,15 @@ const Case kCases[] = {
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Side"}, {{R2 + "SidePanel/Screws", false}}}}},
     {"room 2: the lighter taken from the bar lock's compartment",
      {{"KnifeSave", 2}, {"BioSave", 1}, {"DriverSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
-     Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"} + Turns(R2 + "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2}) +
-         Steps{"wait", R2 + "CabinetPanel/TakeLighter", "wall 2"},
+     Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"} +
+         Turns(R2 + "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2}) + Steps{"wait", R2 + "CabinetPanel/TakeLighter", "wall 2"},
      {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}},
      {{{kRight}, {{R2 + "Wall/BottomOpen", true}, {R2 + "Wall/TopOpen", false}}},
       {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/BottomOpen", true}, {R2 + "CabinetPanel/TopOpen", false}}},
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"},
        {{R2 + "BottomLock/Bar1", false},
-        {R2 + "BottomLock/Picture", true, "pictures/room2/bottom_lock.svg+pictures/room2/bottom_lock_door_open.svg"}}}}},
+        {R2 + "BottomLock/Picture", true,
+         "pictures/room2/bottom_lock.svg+pictures/room2/bottom_lock_door_open.svg"}}}}},
     {"room 2: the picture hint sheet taken from the top compartment",
      {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"LighterSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
      Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"} + Turns(R2 + "TopLock/Wheel", {5, 3, 6, 2}) +
@@ -108,8 +112,8 @@ const Case kCases[] = {
       {{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Top"}, {{R2 + "TopLock/Wheel1", false}}}}},
     {"room 2: the bar lock opened, the lighter left inside",
      {{"KnifeSave", 2}, {"BioSave", 1}, {"DriverSave", 1}, {"IsCut", 1}, {"IsGet", 1}},
-     Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"} + Turns(R2 + "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2}) +
-         Steps{"wait", "wall 2"},
+     Steps{kRight, R2 + "Wall/Cabinet", R2 + "CabinetPanel/Bottom"} +
+         Turns(R2 + "BottomLock/Bar", {2, 1, 3, 2, 3, 1, 2}) + Steps{"wait", "wall 2"},
      {{R2 + "Wall/BottomOpen", true}},
      {{{kRight}, {{R2 + "Wall/BottomOpen", false}}},
       {{kRight, R2 + "Wall/Cabinet"}, {{R2 + "CabinetPanel/BottomOpen", false}, {R2 + "CabinetPanel/Bottom", true}}}}},
@@ -125,11 +129,17 @@ const Case kCases[] = {
         {R2 + "TopLock/Picture", true, "pictures/room2/top_lock.svg+pictures/room2/top_lock_door.svg"}}},
       {{kRight}, {{R2 + "Wall/TopOpen", false}}}}},
     {"room 3: the blue key in the door, then the red one",
-     {{"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"IsCut", 1},
-      {"IsGet", 1}, {"KeyRedSave", 1}, {"KeyBlueSave", 1}},
+     {{"KnifeSave", 2},
+      {"BioSave", 2},
+      {"DriverSave", 2},
+      {"EmojiSave", 2},
+      {"LighterSave", 2},
+      {"IsCut", 1},
+      {"IsGet", 1},
+      {"KeyRedSave", 1},
+      {"KeyBlueSave", 1}},
      Steps{kRight, kRight, R3 + "Wall/Door", R3 + "DoorPanel/Keyholes"} + Slot(2) +
-         Steps{R3 + "BlueKeyhole/Keyhole", R3 + "ToRedKeyhole"} + Slot(3) +
-         Steps{R3 + "RedKeyhole/Keyhole", "wall 3"},
+         Steps{R3 + "BlueKeyhole/Keyhole", R3 + "ToRedKeyhole"} + Slot(3) + Steps{R3 + "RedKeyhole/Keyhole", "wall 3"},
      {{R3 + "Wall/RedKey", true}, {R3 + "Wall/BlueKey", true}},
      {{{kRight, kRight}, {{R3 + "Wall/RedKey", true}, {R3 + "Wall/BlueKey", true}, {R3 + "Wall/BoxOpen", true}}},
       {{kRight, kRight, R3 + "Wall/Door"},
@@ -153,15 +163,26 @@ const Case kCases[] = {
      {{kIntoSecondRing, {{R5 + "Wall/LeftEarring", true}, {R5 + "Wall/RightEarring", false}}}}},
     {"room 5: the IC card taken from the locker",
      {FIRST_RING_DONE, {"HummerSave", 2}, {"Earring2Save", 1}, {"AngoSave", 2}, {"MukiHintSave", 1}},
-     kIntoSecondRing + Steps{R5 + "Wall/Locker", R5 + "LockerPanel/GoLock"} + Turns(R5 + "LockPanel/Wheel", {4, 2, 5, 3}) +
-         Steps{"wait", R5 + "LockerPanel/Card", "wall 5"},
+     kIntoSecondRing + Steps{R5 + "Wall/Locker", R5 + "LockerPanel/GoLock"} +
+         Turns(R5 + "LockPanel/Wheel", {4, 2, 5, 3}) + Steps{"wait", R5 + "LockerPanel/Card", "wall 5"},
      {{R5 + "Wall/LockerOpen", true}},
      {{kIntoSecondRing, {{R5 + "Wall/LockerOpen", true}}},
       {kIntoSecondRing + Steps{R5 + "Wall/Locker"},
        {{R5 + "LockerPanel/Picture", true, "pictures/room5/locker_close.svg+pictures/room5/locker_close_open.svg"}}}}},
     {"room 6: the cat statue taken from the locker",
-     {FIRST_RING_DONE, {"EmojiSave", 1}, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2},
-      {"Earring2Save", 2}, {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}, {"KnifeSave", 3}, {"IsCut", 1}},
+     {FIRST_RING_DONE,
+      {"EmojiSave", 1},
+      {"HummerSave", 2},
+      {"AngoSave", 2},
+      {"ICcardSave", 2},
+      {"Earring1Save", 2},
+      {"Earring2Save", 2},
+      {"LeftEar", 1},
+      {"RightEar", 1},
+      {"CrossPaperSave", 1},
+      {"MukiHintSave", 1},
+      {"KnifeSave", 3},
+      {"IsCut", 1}},
      kIntoSecondRing + Steps{kRightK, R6 + "Wall/Locker", R6 + "LockerPanel/GoLock"} +
          Turns(R6 + "LockPanel/Wheel", {1, 2, 3, 2, 1, 2}) + Steps{"wait", R6 + "LockerPanel/Statue", "wall 6"},
      {{R6 + "Wall/LockerOpen", true}},
@@ -190,11 +211,21 @@ const Case kCases[] = {
      {{kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
        {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", true}}}}},
     {"room 9: the treasure box opened on the arrow sheet",
-     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
-      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}},
+     {FIRST_RING_DONE,
+      {"HummerSave", 2},
+      {"AngoSave", 2},
+      {"ICcardSave", 2},
+      {"Earring1Save", 2},
+      {"Earring2Save", 2},
+      {"LeftEar", 1},
+      {"RightEar", 1},
+      {"CrossPaperSave", 1},
+      {"SfiSave", 1},
+      {"CatSave", 2},
+      {"MukiHintSave", 1}},
      kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box",
-               R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
+               R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
      {{R9 + "Wall/BoxOpen", true}, {R9 + "BoxPanel/Unlocked", false}},
      {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
       {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"},
@@ -203,11 +234,20 @@ const Case kCases[] = {
     // The statues solved by trying, the direction sheet never found: it is
     // still in room 7's lower compartment, behind its shut lock.
     {"room 9: the arrow sheet taken with the direction sheet never found",
-     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 1}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
-      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}},
+     {FIRST_RING_DONE,
+      {"HummerSave", 2},
+      {"AngoSave", 1},
+      {"ICcardSave", 2},
+      {"Earring1Save", 2},
+      {"Earring2Save", 2},
+      {"LeftEar", 1},
+      {"RightEar", 1},
+      {"CrossPaperSave", 1},
+      {"SfiSave", 1},
+      {"CatSave", 2}},
      kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box",
-               R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
+               R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
      {{R9 + "Wall/BoxOpen", true}},
      {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
       {kIntoSecondRing + Steps{kRightK, kRightK},
@@ -220,18 +260,25 @@ const Case kCases[] = {
     // the statues unsolved and both earrings hung but the bust's paper left:
     // the door stays open, and the box and the bust still hold their sheets.
     {"room 1: the exit door opened by trying before either of its sheets was found",
-     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
-      {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
+     {FIRST_RING_DONE,
+      {"HummerSave", 2},
+      {"AngoSave", 2},
+      {"ICcardSave", 2},
+      {"Earring1Save", 2},
+      {"Earring2Save", 2},
+      {"LeftEar", 1},
+      {"RightEar", 1},
+      {"SfiSave", 1},
+      {"CatSave", 2},
+      {"MukiHintSave", 1},
+      {"KnifeSave", 3}},
      Steps{"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"} + DoorPresses("WWWBBBWWWBB") +
          Steps{"wait"},
      {{"Play/Rooms/Room1/Wall/WayOut", true}},
      {{{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}},
-      {kIntoSecondRing + Steps{kLeftK},
-       {{R9 + "Wall/BoxOpen", false}}},
-      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"},
-       {{R9 + "Statues/Cat1/Turn", true}}},
-      {kIntoSecondRing + Steps{R5 + "Wall/Bust"},
-       {{R5 + "BustPanel/Paper", true}}},
+      {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}},
+      {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"}, {{R9 + "Statues/Cat1/Turn", true}}},
+      {kIntoSecondRing + Steps{R5 + "Wall/Bust"}, {{R5 + "BustPanel/Paper", true}}},
       // Taken after the door used it: gone from the bust for good, and the
       // door still open.
       {kIntoSecondRing + Steps{R5 + "Wall/Bust", R5 + "BustPanel/Paper"}, {{R5 + "BustPanel/Paper", false}}},
@@ -239,17 +286,33 @@ const Case kCases[] = {
       {{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
-     {FIRST_RING_DONE, {"HummerSave", 2}, {"AngoSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2},
-      {"LeftEar", 1}, {"RightEar", 1}, {"CrossPaperSave", 1}, {"SfiSave", 1}, {"CatSave", 2}, {"MukiHintSave", 1}},
+     {FIRST_RING_DONE,
+      {"HummerSave", 2},
+      {"AngoSave", 2},
+      {"ICcardSave", 2},
+      {"Earring1Save", 2},
+      {"Earring2Save", 2},
+      {"LeftEar", 1},
+      {"RightEar", 1},
+      {"CrossPaperSave", 1},
+      {"SfiSave", 1},
+      {"CatSave", 2},
+      {"MukiHintSave", 1}},
      kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9", R9 + "Wall/Box"},
+         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
+               R9 + "Wall/Box"},
      {{R9 + "BoxPanel/Unlocked", true}},
      {{kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}},
       {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}}}},
     // Room 8's fish can take the knife before the rope does: the knife
     // stays in the bar, behind the earring, for the rope.
     {"room 1: the rope cut after the knife went into the fish",
-     {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 1}, {"IsGet", 1},
+     {{"BioSave", 2},
+      {"LighterSave", 2},
+      {"KeyBlueSave", 2},
+      {"KeyRedSave", 2},
+      {"KnifeSave", 1},
+      {"IsGet", 1},
       {"Earring1Save", 1}},
      Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope"},
      {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true}},
@@ -263,13 +326,19 @@ const Case kCases[] = {
     // Saved before the knife kept its second use: the fish used it up and
     // the rope stayed whole. The knife is handed back for the rope.
     {"room 1: an older save's knife spent on the fish, the rope whole",
-     {{"BioSave", 2}, {"LighterSave", 2}, {"KeyBlueSave", 2}, {"KeyRedSave", 2}, {"KnifeSave", 3}, {"IsGet", 1},
+     {{"BioSave", 2},
+      {"LighterSave", 2},
+      {"KeyBlueSave", 2},
+      {"KeyRedSave", 2},
+      {"KnifeSave", 3},
+      {"IsGet", 1},
       {"Earring1Save", 1}},
      Steps{"Play/Rooms/Room1/Wall/Cabinet", "Play/UI/ItemBar/Slot1/Switch", "Play/Rooms/Room1/CabinetPanel/Rope",
            "Play/Rooms/Room1/CabinetPanel/Open"},
      {{"Play/Rooms/Room1/CabinetPanel/Driver", true}, {"Play/UI/ItemBar/Slot1/Switch", false}},
      {{{"Play/Rooms/Room1/Wall/Cabinet"},
-       {{"Play/Rooms/Room1/CabinetPanel/Rope", false}, {"Play/Rooms/Room1/CabinetPanel/Open", true},
+       {{"Play/Rooms/Room1/CabinetPanel/Rope", false},
+        {"Play/Rooms/Room1/CabinetPanel/Open", true},
         {"Play/UI/ItemBar/Slot1/Switch", false}}}}},
 };
 

@@ -28,8 +28,8 @@ std::string ProgramCommand(const std::string& program)
 
 ProgramResult RunProgram(const std::string& args, const std::string& workDir, const std::string& env)
 {
-    const std::string cmd = env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + workDir + "/out 2>" +
-                            workDir + "/err";
+    const std::string cmd =
+        env + " " + ProgramCommand(ESCAPE_BINARY) + " " + args + " >" + workDir + "/out 2>" + workDir + "/err";
     const int raw = std::system(cmd.c_str());
     ProgramResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -40,8 +40,7 @@ ProgramResult RunProgram(const std::string& args, const std::string& workDir, co
 
 void FailAt(const Where& where, const std::string& message)
 {
-    GTEST_MESSAGE_AT_(where.file_name(), int(where.line()), message.c_str(),
-                      ::testing::TestPartResult::kFatalFailure);
+    GTEST_MESSAGE_AT_(where.file_name(), int(where.line()), message.c_str(), ::testing::TestPartResult::kFatalFailure);
     // Already reported above; GoogleTest ends the test on this quietly.
     throw ::testing::AssertionException(::testing::TestPartResult(
         ::testing::TestPartResult::kFatalFailure, where.file_name(), int(where.line()), message.c_str()));
@@ -178,8 +177,8 @@ std::vector<engine::ScriptLine> GameTest::ScriptLines(const std::string& name, W
 {
     std::vector<engine::ScriptLine> lines;
     std::string error;
-    if (engine::ReadPlayScript(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/" + name, SaveRanges(), lines,
-                               error) != engine::ScriptRead::Ok)
+    if (engine::ReadPlayScript(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/" + name, SaveRanges(), lines, error) !=
+        engine::ScriptRead::Ok)
         FailAt(where, error);
     return lines;
 }

@@ -99,11 +99,11 @@ public:
 
 // How the stand-in answers, for demos and tests.
 enum class StandInMode {
-    Off,           // no adverts in this run: Available() is false
-    Fill,          // every load succeeds after about half a second
-    NoFill,        // every load fails after about half a second
-    FailToShow,    // loads succeed; every showing fails
-    SlowFill,      // loads succeed after eight seconds
+    Off,         // no adverts in this run: Available() is false
+    Fill,        // every load succeeds after about half a second
+    NoFill,      // every load fails after about half a second
+    FailToShow,  // loads succeed; every showing fails
+    SlowFill,    // loads succeed after eight seconds
     // Break the promise about rewards, as a faulty library might, to show
     // the game copes: the reward comes after the close, or twice.
     LateReward,

@@ -79,7 +79,11 @@ public:
     virtual void OnQuit() {}
 
     const std::string& Name() const { return name_; }
-    void Bind(Services* services, std::string name) { services_ = services; name_ = std::move(name); }
+    void Bind(Services* services, std::string name)
+    {
+        services_ = services;
+        name_ = std::move(name);
+    }
 
 protected:
     Services& engine() const { return *services_; }
@@ -93,7 +97,8 @@ protected:
         C* self = dynamic_cast<C*>(this);
         assert(self && "Invoke names an operation of another class");
         if (!self) return;
-        engine().Schedule(*this, [self, op] { (self->*op)(); }, seconds, view);
+        engine().Schedule(
+            *this, [self, op] { (self->*op)(); }, seconds, view);
     }
 
 private:
@@ -116,11 +121,22 @@ public:
 // What kind of value a registered field holds; the loader checks scene
 // values against it.
 enum class FieldKind {
-    Object, Image, Text, Button, Outline, Slider, Audio,  // references into the tree
-    Controller,                                           // a reference to another controller
-    Sprite, Clip, Int, Float, Bool, String,               // values
-    IntList,                                              // whole numbers, see ListRule
-    Events,                                               // scene calls, see SceneEvent
+    Object,
+    Image,
+    Text,
+    Button,
+    Outline,
+    Slider,
+    Audio,       // references into the tree
+    Controller,  // a reference to another controller
+    Sprite,
+    Clip,
+    Int,
+    Float,
+    Bool,
+    String,   // values
+    IntList,  // whole numbers, see ListRule
+    Events,   // scene calls, see SceneEvent
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -181,7 +197,10 @@ public:
     void field(const char* name, Button* T::*m, Need need = Need::Required) { add(name, FieldKind::Button, m, need); }
     void field(const char* name, Outline* T::*m, Need need = Need::Required) { add(name, FieldKind::Outline, m, need); }
     void field(const char* name, Slider* T::*m, Need need = Need::Required) { add(name, FieldKind::Slider, m, need); }
-    void field(const char* name, AudioSource* T::*m, Need need = Need::Required) { add(name, FieldKind::Audio, m, need); }
+    void field(const char* name, AudioSource* T::*m, Need need = Need::Required)
+    {
+        add(name, FieldKind::Audio, m, need);
+    }
     void field(const char* name, Sprite T::*m, Need need = Need::Required) { add(name, FieldKind::Sprite, m, need); }
     void field(const char* name, Clip T::*m, Need need = Need::Required) { add(name, FieldKind::Clip, m, need); }
     // Plain values keep their in-class default when the scene omits them.

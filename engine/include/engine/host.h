@@ -10,9 +10,9 @@
 namespace engine {
 
 struct GameInfo {
-    std::string name;            // program name in messages and --help
+    std::string name;  // program name in messages and --help
     std::string version;
-    std::string organisation;    // names the per-user data folder
+    std::string organisation;  // names the per-user data folder
     // Where the game's data is looked for without --game-dir, after
     // ../share/<name> beside the program: the source tree of a build, then
     // the folder it installs into.
@@ -21,15 +21,15 @@ struct GameInfo {
     // Where the font is read from when the data is defaultGameDir: the
     // subset a build makes of it. Empty: the data's own font folder.
     std::string defaultFontDir;
-    std::string iconFile;        // the window's icon, inside the game's data
-    std::string appId;           // the launcher entry's id (BackendOptions::appId)
-    std::string title;           // window title
+    std::string iconFile;  // the window's icon, inside the game's data
+    std::string appId;     // the launcher entry's id (BackendOptions::appId)
+    std::string title;     // window title
     // What the player is told on screen, in the game's language, when another
     // copy of the game holds the save folder, and when progress cannot be
     // saved (the folder is named below it).
     std::string alreadyRunningText;
     std::string cannotSaveText;
-    SalvageRanges saveRanges;    // what each saved key can hold (engine/store.h)
+    SalvageRanges saveRanges;  // what each saved key can hold (engine/store.h)
 };
 
 int Run(int argc, char** argv, const Registry& registry, const GameInfo& info);

@@ -215,7 +215,11 @@ public:
     Clip loop;                 // scene setting: played from scene start
     bool playOnStart = false;  // scene setting
     int Id() const { return id_; }
-    void Attach(AudioDevice* device, int id) { device_ = device; id_ = id; }
+    void Attach(AudioDevice* device, int id)
+    {
+        device_ = device;
+        id_ = id;
+    }
 
 private:
     AudioDevice* device_ = nullptr;

@@ -68,7 +68,10 @@ public:
     Object* Find(std::string_view path) const;
     Controller* FindController(std::string_view name) const;
     template <class T>
-    T* Get(std::string_view name) const { return dynamic_cast<T*>(FindController(name)); }
+    T* Get(std::string_view name) const
+    {
+        return dynamic_cast<T*>(FindController(name));
+    }
 
     // Taps the centre of the object as a player would, during the next
     // frame's input. Fails if it is hidden, covered or disabled.

@@ -388,9 +388,13 @@ void StandInBanner::Destroy()
 bool ParseStandInMode(std::string_view text, StandInMode& mode)
 {
     static const std::pair<const char*, StandInMode> names[] = {
-        {"none", StandInMode::Off},            {"fill", StandInMode::Fill},           {"nofill", StandInMode::NoFill},
-        {"failshow", StandInMode::FailToShow}, {"slow", StandInMode::SlowFill},
-        {"latereward", StandInMode::LateReward}, {"doublereward", StandInMode::DoubleReward},
+        {"none", StandInMode::Off},
+        {"fill", StandInMode::Fill},
+        {"nofill", StandInMode::NoFill},
+        {"failshow", StandInMode::FailToShow},
+        {"slow", StandInMode::SlowFill},
+        {"latereward", StandInMode::LateReward},
+        {"doublereward", StandInMode::DoubleReward},
     };
     for (const auto& [name, m] : names)
         if (text == name) {

@@ -70,7 +70,10 @@ void Set64(uint8_t* p, uint64_t v)
     Set32(p + 4, uint32_t(v >> 32));
 }
 
-uint32_t Get32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Get32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 uint64_t Get64(const uint8_t* p) { return uint64_t(Get32(p)) | uint64_t(Get32(p + 4)) << 32; }
 
@@ -81,7 +84,10 @@ bool IsEntryName(std::string_view name)
            name.substr(0, 16).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-bool Older(const timespec& a, const timespec& b) { return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec; }
+bool Older(const timespec& a, const timespec& b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec < b.tv_sec : a.tv_nsec < b.tv_nsec;
+}
 
 }  // namespace
 
@@ -201,7 +207,8 @@ std::optional<DecodedEntry> RasterCache::Load(const std::string& key)
     std::string why;
     std::vector<uint8_t> bytes;
     struct stat info;
-    const size_t most = kHeaderBytes + kMaxKeyBytes + size_t(LZ4_compressBound(kMaxCachedSide * kMaxCachedSide * 4)) + kSumBytes;
+    const size_t most =
+        kHeaderBytes + kMaxKeyBytes + size_t(LZ4_compressBound(kMaxCachedSide * kMaxCachedSide * 4)) + kSumBytes;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         why = "not a regular file";
     } else if (size_t(info.st_size) > most) {
@@ -209,7 +216,8 @@ std::optional<DecodedEntry> RasterCache::Load(const std::string& key)
     } else {
         bytes.resize(size_t(info.st_size));
         size_t got = 0;
-        for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) > 0;) got += size_t(n);
+        for (ssize_t n; got < bytes.size() && (n = read(fd, bytes.data() + got, bytes.size() - got)) > 0;)
+            got += size_t(n);
         if (got != bytes.size()) why = "cannot be read";
     }
     std::optional<DecodedEntry> e;
@@ -273,10 +281,11 @@ void RasterCache::Store(const std::string& key, const PictureGeometry& g, std::s
         // made again if it went), so this is not said to last.
         if (!writeReported_) {
             writeReported_ = true;
-            log::Problem(folderErr ? "picture cache: cannot make the folder " + dir_ + ": " + std::strerror(folderErr) +
-                                         "; pictures drawn while it cannot be made are rasterised again at a later start"
-                                   : "picture cache: cannot write " + tmp + ": " + std::strerror(err) +
-                                         "; pictures it cannot keep are rasterised again at a later start");
+            log::Problem(folderErr
+                             ? "picture cache: cannot make the folder " + dir_ + ": " + std::strerror(folderErr) +
+                                   "; pictures drawn while it cannot be made are rasterised again at a later start"
+                             : "picture cache: cannot write " + tmp + ": " + std::strerror(err) +
+                                   "; pictures it cannot keep are rasterised again at a later start");
         }
         return;
     }

@@ -30,10 +30,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -125,7 +125,8 @@ bool DrawsInSoftware(SDL_Renderer* r, std::string& why)
 class SdlBackendBase : public Backend {
 public:
     explicit SdlBackendBase(const BackendOptions& o)
-        : files_(o.gameDir), fontFiles_(o.fontDir.empty() ? o.gameDir : o.fontDir),
+        : files_(o.gameDir),
+          fontFiles_(o.fontDir.empty() ? o.gameDir : o.fontDir),
           drawer_(files_, o.textureBudgetBytes, o.cacheDir, o.cacheBudgetBytes)
     {
         if (o.oldCacheDir.empty()) return;
@@ -182,10 +183,7 @@ public:
     {
         drawer_.Prepare(renderer_, view, surface_->w, surface_->h);
     }
-    bool SavePng(const std::string& path, std::string& error) override
-    {
-        return SavePngFile(surface_, path, error);
-    }
+    bool SavePng(const std::string& path, std::string& error) override { return SavePngFile(surface_, path, error); }
     AudioDevice& Audio() override { return audio_; }
     void WaitUntil(double) override {}
     const std::vector<PlayRecord>& Plays() const override { return audio_.Plays(); }
@@ -252,9 +250,9 @@ public:
         WindowPlace place = FirstPlace(o);
         windowed_ = place.rect;
         fullscreen_ = place.fullscreen;
-        window_ = SDL_CreateWindow(o.title.c_str(), place.rect.x, place.rect.y, place.rect.w, place.rect.h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                       (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        window_ = SDL_CreateWindow(
+            o.title.c_str(), place.rect.x, place.rect.y, place.rect.w, place.rect.h,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window_) {
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
@@ -432,7 +430,12 @@ public:
 #ifdef __EMSCRIPTEN__
         // The page keeps a history entry for the back gesture only while the
         // game has a use for it (web/index.html).
-        if (leaves != backLeaves_) EM_ASM({ if (Module.escapeBackLeaves) Module.escapeBackLeaves(!!$0); }, leaves);
+        if (leaves != backLeaves_)
+            EM_ASM(
+                {
+                    if (Module.escapeBackLeaves) Module.escapeBackLeaves(!!$0);
+                },
+                leaves);
 #endif
         backLeaves_ = leaves;
     }
@@ -562,8 +565,8 @@ private:
     // as big as its display is not remembered either.
     void NoteWindowed()
     {
-        if (fullscreen_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
-                                                            SDL_WINDOW_MINIMIZED)))
+        if (fullscreen_ ||
+            (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
             return;
         ScreenRect now;
         SDL_GetWindowPosition(window_, &now.x, &now.y);

@@ -192,7 +192,9 @@ bool EveryPixelOpaque(const Uint32* argb, size_t count)
 void SealLastEdges(SDL_Surface* s)
 {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 2 || s->h < 2) return;
-    auto row = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch)); };
+    auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
+    };
     bool partial = false;
     for (int y = 0; y < s->h; ++y) {
         const Uint32* p = row(y);
@@ -468,7 +470,9 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h, base);
             if (!s || s == base) continue;
             if (!base) {
-                base = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                base = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                           ? s
+                           : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (base != s) SDL_FreeSurface(s);
                 if (!base) return nullptr;
                 continue;
@@ -768,7 +772,8 @@ bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view
     const std::optional<PixelBox> box = SnappedBox(item.m, item.object->Size(), view);
     if (!box) return false;  // turned: its corners show what is under it
     auto covers = [&](const SDL_Rect& p) {
-        return p.x <= screen.x && p.y <= screen.y && p.x + p.w >= screen.x + screen.w && p.y + p.h >= screen.y + screen.h;
+        return p.x <= screen.x && p.y <= screen.y && p.x + p.w >= screen.x + screen.w &&
+               p.y + p.h >= screen.y + screen.h;
     };
     if (!covers({box->x, box->y, box->w, box->h})) return false;  // before rasterising anything
     if (fill) return true;
@@ -832,8 +837,8 @@ void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
                 if (m.b == 0 && m.c == 0) {
                     // At its own pixel size, its corner on a whole pixel.
                     Vec2 centre = view.ToPixels(lm.Apply({0, 0}));
-                    SDL_Rect dst{int(std::floor(centre.x - tw / 2.0f + 0.5f)), int(std::floor(centre.y - th / 2.0f + 0.5f)),
-                                 tw, th};
+                    SDL_Rect dst{int(std::floor(centre.x - tw / 2.0f + 0.5f)),
+                                 int(std::floor(centre.y - th / 2.0f + 0.5f)), tw, th};
                     BlitAt(r, tex, lm, dst, {1, 1, 1, t->color->a}, false);
                 } else {
                     BlitTurned(r, tex, lm, view, lw, lh, {1, 1, 1, t->color->a});

@@ -55,8 +55,8 @@ public:
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;  // the whole picture's pixel size
-        SDL_Rect part{};   // the non-transparent part the texture holds
+        int w = 0, h = 0;     // the whole picture's pixel size
+        SDL_Rect part{};      // the non-transparent part the texture holds
         bool opaque = false;  // every pixel of the whole picture fully opaque
         size_t bytes = 0;
         std::list<std::string>::iterator lru;

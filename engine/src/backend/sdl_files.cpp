@@ -120,8 +120,7 @@ bool SdlStreamFiles::Read(std::string_view relative, size_t maxBytes, std::strin
     }
     if (uint64_t(size) > maxBytes) {
         SDL_RWclose(rw);
-        error = path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) +
-                " allowed";
+        error = path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
         return false;
     }
     out.resize(size_t(size));
@@ -139,10 +138,7 @@ bool SdlStreamFiles::Read(std::string_view relative, size_t maxBytes, std::strin
     return true;
 }
 
-std::unique_ptr<GameFiles> OpenGameData(const std::string& folder)
-{
-    return std::make_unique<PlatformFiles>(folder);
-}
+std::unique_ptr<GameFiles> OpenGameData(const std::string& folder) { return std::make_unique<PlatformFiles>(folder); }
 
 namespace {
 

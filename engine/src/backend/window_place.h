@@ -14,7 +14,7 @@ struct ScreenRect {
 };
 
 struct WindowPlace {
-    ScreenRect rect;          // the window's size and position when not fullscreen
+    ScreenRect rect;  // the window's size and position when not fullscreen
     bool fullscreen = false;
 };
 

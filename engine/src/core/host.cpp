@@ -25,13 +25,13 @@
 #include <optional>
 #include <sstream>
 
+#include "core/play_script.h"
 #include "engine/ads.h"
 #include "engine/backend.h"
 #include "engine/game_files.h"
 #include "engine/log.h"
 #include "engine/runtime.h"
 #include "engine/store.h"
-#include "core/play_script.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -75,8 +75,7 @@ std::chrono::nanoseconds RunBeforeStatics()
 #endif
 }
 
-const Clock::time_point g_processStart =
-    Clock::now() - std::chrono::duration_cast<Clock::duration>(RunBeforeStatics());
+const Clock::time_point g_processStart = Clock::now() - std::chrono::duration_cast<Clock::duration>(RunBeforeStatics());
 
 constexpr double kHeadlessStep = 1.0 / 20;
 constexpr double kLongestStep = 0.25;
@@ -200,7 +199,8 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
             if (a == "--ads") {
                 StandInMode mode;
                 if (!ParseStandInMode(*v, mode)) {
-                    std::fprintf(stderr, "%s: --ads wants none, fill, nofill, failshow, slow, latereward or doublereward\n",
+                    std::fprintf(stderr,
+                                 "%s: --ads wants none, fill, nofill, failshow, slow, latereward or doublereward\n",
                                  info.name.c_str());
                     status = 2;
                     return std::nullopt;
@@ -258,10 +258,7 @@ std::optional<Options> Parse(int argc, char** argv, const GameInfo& info, int& s
 }
 
 // Asked of the platform's reader: on a phone the data is in the package.
-bool HoldsGame(const std::string& dir)
-{
-    return !dir.empty() && OpenGameData(dir)->Exists("scene.json");
-}
+bool HoldsGame(const std::string& dir) { return !dir.empty() && OpenGameData(dir)->Exists("scene.json"); }
 
 // The game's data: --game-dir, or beside the program when installed or
 // unpacked anywhere, or the build's source tree, or where it installs.
@@ -309,10 +306,7 @@ std::string PictureCacheDir(const Options& o, const GameInfo& info)
     return dir + "/pictures";
 }
 
-double MillisSinceStart()
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count();
-}
+double MillisSinceStart() { return std::chrono::duration<double, std::milli>(Clock::now() - g_processStart).count(); }
 
 // One app instance: the store and the runtime, closed and reopened by
 // 'restart'.
@@ -383,7 +377,7 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         return 1;
     }
     size_t sectionStart = 0;
-    size_t catchUpTo = 0;        // replaying after a kill: lines before this one were run once already
+    size_t catchUpTo = 0;          // replaying after a kill: lines before this one were run once already
     bool forgiveTaps = o.lenient;  // until the section ends, after a kill
     bool killPending = o.killAfterSave > 0;
     bool killedNow = false;
@@ -443,7 +437,8 @@ int RunScript(const Options& o, const Registry& registry, Backend& backend, Ads&
         case Verb::ExpectShown:
         case Verb::ExpectHidden:
             if (obj->IsShownInTree() != (line.verb == Verb::ExpectShown) && !replaying)
-                return fail("expected " + line.path + " to be " + (line.verb == Verb::ExpectShown ? "shown" : "hidden"));
+                return fail("expected " + line.path + " to be " +
+                            (line.verb == Verb::ExpectShown ? "shown" : "hidden"));
             break;
         case Verb::ExpectEnabled:
         case Verb::ExpectDisabled: {
@@ -673,15 +668,13 @@ int Run(int argc, char** argv, const Registry& registry, const GameInfo& info)
     bo.placeFile.clear();
     bo.iconFile.clear();
 #endif
-    std::unique_ptr<Backend> backend =
-        o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);
+    std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend(bo, error) : MakeWindowedBackend(bo, error);
     if (o.timing) std::printf("backend ready %.1f ms after start\n", MillisSinceStart());
     if (!backend) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.c_str());
         return 1;
     }
-    std::unique_ptr<StandInAds> ads =
-        MakeStandInAds(o.ads.value_or(StandInMode::Off));
+    std::unique_ptr<StandInAds> ads = MakeStandInAds(o.ads.value_or(StandInMode::Off));
     if (!o.play.empty()) return RunScript(o, registry, *backend, *ads, info);
 #ifdef __EMSCRIPTEN__
     return RunInBrowser(o, registry, std::move(backend), std::move(ads), info);

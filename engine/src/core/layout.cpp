@@ -8,8 +8,8 @@ namespace engine {
 
 Affine Affine::operator*(const Affine& o) const
 {
-    return {a * o.a + c * o.b,       b * o.a + d * o.b,       a * o.c + c * o.d,
-            b * o.c + d * o.d,       a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine Affine::Inverse() const
@@ -87,10 +87,7 @@ bool ContainsPoint(const Object& o, Vec2 reference, const View* view)
     return std::fabs(p.x) <= half.x && std::fabs(p.y) <= half.y;
 }
 
-static bool TakesTaps(const Object& o)
-{
-    return o.button() || o.slider() || (o.image() && o.image()->blocksTaps);
-}
+static bool TakesTaps(const Object& o) { return o.button() || o.slider() || (o.image() && o.image()->blocksTaps); }
 
 // Depth-first, children after their parent, so the last match is on top.
 static void Hit(const Object& o, Vec2 p, const View* view, const Object*& top)

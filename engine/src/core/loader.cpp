@@ -287,7 +287,8 @@ Color Loader::ParseColor(const Value& v, const std::string& what) const
     auto hex = [&](size_t i) {
         int x = 0;
         auto [p, ec] = std::from_chars(s.data() + i, s.data() + i + 2, x, 16);
-        if (ec != std::errc() || p != s.data() + i + 2) Fail(v.line, what + ": " + Quoted(s) + " is not a #RRGGBB colour");
+        if (ec != std::errc() || p != s.data() + i + 2)
+            Fail(v.line, what + ": " + Quoted(s) + " is not a #RRGGBB colour");
         return float(x) / 255.0f;
     };
     if (s.size() != 7 && s.size() != 9) Fail(v.line, what + ": " + Quoted(s) + " is not a #RRGGBB or #RRGGBBAA colour");
@@ -298,7 +299,8 @@ Color Loader::ParseColor(const Value& v, const std::string& what) const
 std::string Loader::CheckedAsset(const Value& v, const std::string& what, std::initializer_list<const char*> exts)
 {
     const std::string& path = String(v, what);
-    if (!files::IsSafeRelative(path)) Fail(v.line, what + ": " + Quoted(path) + " is not a path inside the game folder");
+    if (!files::IsSafeRelative(path))
+        Fail(v.line, what + ": " + Quoted(path) + " is not a path inside the game folder");
     bool extOk = false;
     for (const char* e : exts) {
         std::string_view ext(e);
@@ -348,7 +350,8 @@ Sprite Loader::ParseSprite(const Value& v, const std::string& what)
             }
             if (items.size() == 1) return def.sprite;
             if (def.sprite.IsNone())
-                Fail(item->line, what + ": sprite " + Quoted(s) + " is null (no picture) and cannot be one layer of a list");
+                Fail(item->line,
+                     what + ": sprite " + Quoted(s) + " is null (no picture) and cannot be one layer of a list");
             for (const std::string& l : def.sprite.Data()->layers) data->layers.push_back(l);
         } else {
             data->layers.push_back(CheckedAsset(*item, what, {".svg", ".png"}));
@@ -405,7 +408,8 @@ void Loader::CollectTemplates(const Value& table)
 {
     Expect(table, Value::Kind::Object, "\"templates\"");
     for (const json::Member& m : table.members) {
-        if (!IsPlaceholderName(m.key)) Fail(m.line, "template name " + Quoted(m.key) + " must be letters, digits and '_'");
+        if (!IsPlaceholderName(m.key))
+            Fail(m.line, "template name " + Quoted(m.key) + " must be letters, digits and '_'");
         if (auto it = templates_.find(m.key); it != templates_.end())
             Fail(m.line, "template " + Quoted(m.key) + " is defined twice (first in " + it->second.file + ")");
         Expect(m.value, Value::Kind::Object, "template " + Quoted(m.key));
@@ -441,7 +445,8 @@ Value Loader::SubstituteText(const Value& v, const std::map<std::string, const j
     std::vector<Slot> slots;
     EachPlaceholder(v.string, [&](size_t at, size_t length, std::string n) {
         auto it = with.find(n);
-        if (it == with.end()) Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(n) + "}'");
+        if (it == with.end())
+            Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(n) + "}'");
         slots.push_back({at, length, it->second});
     });
     // A text that is one placeholder and nothing else takes the value whole,
@@ -518,7 +523,8 @@ void Loader::UseTemplate(const Value& v, Object& parent, int depth)
         }
     }
     for (const std::string& p : def.placeholders)
-        if (!with.count(p)) Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(p) + "}'");
+        if (!with.count(p))
+            Fail(v.line, "template " + Quoted(name) + " needs a value for '${" + log::Excerpt(p) + "}'");
     const Value& body = expanded_.emplace_back(Substitute(*def.value, with, name));
     expanding_.push_back({name, def.file, v.line});
     BuildObject(body, parent, depth);
@@ -529,16 +535,19 @@ void Loader::BuildObject(const Value& v, Object& parent, int depth)
 {
     Expect(v, Value::Kind::Object, "an object");
     if (v.Find("use")) return UseTemplate(v, parent, depth);
-    CheckKeys(v, {"name", "rect", "shown", "scale", "rotation", "image", "text", "button", "outline", "slider",
-                  "audio", "children"},
+    CheckKeys(v,
+              {"name", "rect", "shown", "scale", "rotation", "image", "text", "button", "outline", "slider", "audio",
+               "children"},
               "an object");
     if (++objectCount_ > kMaxObjects) Fail(v.line, "more than " + std::to_string(kMaxObjects) + " objects");
     if (depth > 32) Fail(v.line, "objects nested deeper than 32 levels");
     const Value* name = v.Find("name");
     if (!name) Fail(v.line, "an object without a \"name\"");
     const std::string& n = String(*name, "\"name\"");
-    if (n.empty() || n.find('/') != std::string::npos) Fail(name->line, "object name " + Quoted(n) + " must be non-empty and contain no '/'");
-    if (!childNames_[&parent].insert(n).second) Fail(name->line, Quoted(n) + " is already a child of " + Quoted(parent.Path()));
+    if (n.empty() || n.find('/') != std::string::npos)
+        Fail(name->line, "object name " + Quoted(n) + " must be non-empty and contain no '/'");
+    if (!childNames_[&parent].insert(n).second)
+        Fail(name->line, Quoted(n) + " is already a child of " + Quoted(parent.Path()));
     Object& o = parent.AddChild(n);
     o.sourceFile = file_;
     o.sourceLine = expanding_.empty() ? v.line : expanding_.front().useLine;
@@ -768,7 +777,9 @@ Object* Loader::FindObject(const std::string& path, int line, const std::string&
         absolute = base.empty() ? path.substr(2) : base + "/" + path.substr(2);
     }
     Object* o = scene_->Find(absolute);
-    if (!o) Fail(line, what + ": no object " + Quoted(path) + (absolute != path ? " (" + log::Excerpt(absolute) + ")" : ""));
+    if (!o)
+        Fail(line,
+             what + ": no object " + Quoted(path) + (absolute != path ? " (" + log::Excerpt(absolute) + ")" : ""));
     if (full) *full = absolute;
     return o;
 }
@@ -806,12 +817,24 @@ void Loader::SetFields(LoadedScene& out)
                 };
                 switch (f->kind) {
                 case FieldKind::Object: *static_cast<Object**>(addr) = ResolveObject(v, what); break;
-                case FieldKind::Image: *static_cast<Image**>(addr) = component(ResolveObject(v, what)->image(), "image"); break;
-                case FieldKind::Text: *static_cast<Text**>(addr) = component(ResolveObject(v, what)->text(), "text"); break;
-                case FieldKind::Button: *static_cast<Button**>(addr) = component(ResolveObject(v, what)->button(), "button"); break;
-                case FieldKind::Outline: *static_cast<Outline**>(addr) = component(ResolveObject(v, what)->outline(), "outline"); break;
-                case FieldKind::Slider: *static_cast<Slider**>(addr) = component(ResolveObject(v, what)->slider(), "slider"); break;
-                case FieldKind::Audio: *static_cast<AudioSource**>(addr) = component(ResolveObject(v, what)->audio(), "audio source"); break;
+                case FieldKind::Image:
+                    *static_cast<Image**>(addr) = component(ResolveObject(v, what)->image(), "image");
+                    break;
+                case FieldKind::Text:
+                    *static_cast<Text**>(addr) = component(ResolveObject(v, what)->text(), "text");
+                    break;
+                case FieldKind::Button:
+                    *static_cast<Button**>(addr) = component(ResolveObject(v, what)->button(), "button");
+                    break;
+                case FieldKind::Outline:
+                    *static_cast<Outline**>(addr) = component(ResolveObject(v, what)->outline(), "outline");
+                    break;
+                case FieldKind::Slider:
+                    *static_cast<Slider**>(addr) = component(ResolveObject(v, what)->slider(), "slider");
+                    break;
+                case FieldKind::Audio:
+                    *static_cast<AudioSource**>(addr) = component(ResolveObject(v, what)->audio(), "audio source");
+                    break;
                 case FieldKind::Controller: {
                     const std::string& n = String(v, what);
                     auto it = controllerByName_.find(n);
@@ -839,7 +862,9 @@ void Loader::SetFields(LoadedScene& out)
                 case FieldKind::String:
                     *static_cast<std::string*>(addr) = f->textRule ? RuledText(v, what, *f->textRule) : String(v, what);
                     break;
-                case FieldKind::IntList: *static_cast<std::vector<int32_t>*>(addr) = RuledList(v, what, f->listRule); break;
+                case FieldKind::IntList:
+                    *static_cast<std::vector<int32_t>*>(addr) = RuledList(v, what, f->listRule);
+                    break;
                 case FieldKind::Events: {
                     Expect(v, Value::Kind::Array, what);
                     auto& calls = static_cast<SceneEvent*>(addr)->calls;
@@ -851,7 +876,8 @@ void Loader::SetFields(LoadedScene& out)
         }
         for (const FieldInfo& f : info.fields)
             if (f.need == Need::Required && !given.count(f.name))
-                Fail(p.decl->line, info.name + " " + Quoted(c.Name()) + ": required field " + Quoted(f.name) + " is not set");
+                Fail(p.decl->line,
+                     info.name + " " + Quoted(c.Name()) + ": required field " + Quoted(f.name) + " is not set");
     }
 }
 

@@ -110,8 +110,7 @@ void AudioSource::Stop()
     if (device_) device_->Stop(id_);
 }
 
-Object::Object(Scene& scene, std::string name, Object* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent)
+Object::Object(Scene& scene, std::string name, Object* parent) : scene_(scene), name_(std::move(name)), parent_(parent)
 {
 }
 
@@ -180,11 +179,31 @@ void Object::SetLocalRotation(float degrees)
 
 void Object::Changed() const { scene_.Bump(); }
 
-Image& Object::AddImage() { image_ = std::make_unique<Image>(*this); return *image_; }
-Text& Object::AddText() { text_ = std::make_unique<Text>(*this); return *text_; }
-Button& Object::AddButton() { button_ = std::make_unique<Button>(*this); return *button_; }
-Outline& Object::AddOutline() { outline_ = std::make_unique<Outline>(*this); return *outline_; }
-Slider& Object::AddSlider() { slider_ = std::make_unique<Slider>(*this); return *slider_; }
+Image& Object::AddImage()
+{
+    image_ = std::make_unique<Image>(*this);
+    return *image_;
+}
+Text& Object::AddText()
+{
+    text_ = std::make_unique<Text>(*this);
+    return *text_;
+}
+Button& Object::AddButton()
+{
+    button_ = std::make_unique<Button>(*this);
+    return *button_;
+}
+Outline& Object::AddOutline()
+{
+    outline_ = std::make_unique<Outline>(*this);
+    return *outline_;
+}
+Slider& Object::AddSlider()
+{
+    slider_ = std::make_unique<Slider>(*this);
+    return *slider_;
+}
 AudioSource& Object::AddAudio()
 {
     audio_ = std::make_unique<AudioSource>(*this);

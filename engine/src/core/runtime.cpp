@@ -65,8 +65,12 @@ struct Runtime::Impl {
     bool dragging = false;
 
     Impl(RuntimeOptions o, const Registry& r, Store& s, Backend& b, Ads* a)
-        : options(std::move(o)), registry(r), store(s), backend(b),
-          ownAds(a ? nullptr : MakeStandInAds(StandInMode::Off)), ads(a ? a : ownAds.get())
+        : options(std::move(o)),
+          registry(r),
+          store(s),
+          backend(b),
+          ownAds(a ? nullptr : MakeStandInAds(StandInMode::Off)),
+          ads(a ? a : ownAds.get())
     {
     }
 
@@ -261,14 +265,13 @@ bool Runtime::Frame(double dt)
         if (Impl::Active(s)) s.controller->OnFrame();
 
     std::vector<Impl::Timer> due;
-    auto waiting = [&](const Impl::Timer& t) {
-        return t.due > time_ + 1e-6 || (t.view && !t.view->IsShownInTree());
-    };
+    auto waiting = [&](const Impl::Timer& t) { return t.due > time_ + 1e-6 || (t.view && !t.view->IsShownInTree()); };
     auto split = std::stable_partition(m.timers.begin(), m.timers.end(), waiting);
     due.assign(std::make_move_iterator(split), std::make_move_iterator(m.timers.end()));
     m.timers.erase(split, m.timers.end());
-    std::sort(due.begin(), due.end(),
-              [](const Impl::Timer& a, const Impl::Timer& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    std::sort(due.begin(), due.end(), [](const Impl::Timer& a, const Impl::Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
     for (const Impl::Timer& t : due) t.call();
 
     m.ads->Deliver(dt);
@@ -303,8 +306,7 @@ bool Runtime::Frame(double dt)
 
     // What a frame did decides whether the next must follow at the frame
     // rate: a fade changes the screen every frame, a tap may start a chain.
-    busy_ = input || m.loaded.scene->Revision() != revisionBefore || !due.empty() || frameWanted_ ||
-            m.reloadRequested;
+    busy_ = input || m.loaded.scene->Revision() != revisionBefore || !due.empty() || frameWanted_ || m.reloadRequested;
     if (m.reloadRequested) {
         m.reloadRequested = false;
         std::string err;
@@ -392,7 +394,8 @@ TapResult Runtime::CanTap(std::string_view path, Vec2* centre) const
     const Object* owner = TapOwner(hit);
     if (owner != o) {
         const Object* cover = owner ? owner : hit;
-        return {false, cover ? "it is covered by '" + log::Excerpt(cover->Path()) + "'" : "nothing takes taps at its centre"};
+        return {false,
+                cover ? "it is covered by '" + log::Excerpt(cover->Path()) + "'" : "nothing takes taps at its centre"};
     }
     if (centre) *centre = at;
     return {true, {}};

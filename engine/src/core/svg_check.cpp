@@ -88,7 +88,8 @@ std::optional<double> Length(std::string_view s)
         std::string_view name;
         double px;
     };
-    constexpr Unit units[] = {{"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    constexpr Unit units[] = {{"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+                              {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
     for (const Unit& u : units)
         if (s == u.name) return *v * u.px;
     return std::nullopt;
@@ -141,9 +142,9 @@ std::string CheckSvgSize(std::string_view tag)
             return std::string("its <svg> ") + name + " '" + log::Excerpt(*value, 20) +
                    "' is not a positive length in px, pt, pc, mm, cm or in";
     std::optional<Box> view;
-    if (box && !(view = ViewBox(*box))) return "its <svg> viewBox '" + log::Excerpt(*box, 40) + "' is not four numbers with a positive size";
-    if ((!width || !height) && !view)
-        return "its <svg> element declares no size (width and height, or a viewBox)";
+    if (box && !(view = ViewBox(*box)))
+        return "its <svg> viewBox '" + log::Excerpt(*box, 40) + "' is not four numbers with a positive size";
+    if ((!width || !height) && !view) return "its <svg> element declares no size (width and height, or a viewBox)";
     return TooLarge(width ? *Length(*width) : view->w, height ? *Length(*height) : view->h);
 }
 
@@ -190,8 +191,10 @@ std::string CheckSvg(std::string_view text)
         for (char quote = 0; end < text.size(); ++end) {
             const char c = text[end];
             if (quote) {
-                if (c == quote) quote = 0;
-                else if (c == '<' || c == '>') return "an attribute value holding '<' or '>'";
+                if (c == quote)
+                    quote = 0;
+                else if (c == '<' || c == '>')
+                    return "an attribute value holding '<' or '>'";
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '<') {
@@ -221,8 +224,7 @@ std::string CheckSvg(std::string_view text)
             if (open.empty() || open.back().name != name)
                 return "'</" + std::string(name.substr(0, 64)) + ">' closes an element that is not open";
             if (IsGradient(name) && open.back().stops < 2)
-                return "a gradient with " + std::to_string(open.back().stops) +
-                       " stop(s); at least two are needed";
+                return "a gradient with " + std::to_string(open.back().stops) + " stop(s); at least two are needed";
             open.pop_back();
         } else if (IsGradient(name)) {
             if (openGradient()) return "a gradient inside a gradient";
@@ -305,8 +307,8 @@ std::string SvgRows(std::string_view text, const SvgFrame& frame, double top, do
 {
     const std::string w = Pixels(frame.w), h = Pixels(height);
     std::string out(text.substr(0, frame.tagStart));
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Pixels(frame.x) + " " + Pixels(frame.y + top) + " " +
-           w + " " + h + "\" width=\"" + w + "\" height=\"" + h + "\">";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Pixels(frame.x) + " " + Pixels(frame.y + top) +
+           " " + w + " " + h + "\" width=\"" + w + "\" height=\"" + h + "\">";
     out += text.substr(frame.tagEnd);
     return out;
 }

@@ -19,7 +19,8 @@ namespace engine::json {
 static_assert(std::is_nothrow_move_constructible_v<Value>);
 static_assert(std::is_nothrow_move_constructible_v<Member>);
 
-const Member* Value::FindMember(std::string_view key) const {
+const Member* Value::FindMember(std::string_view key) const
+{
     if (kind != Kind::Object) return nullptr;
     for (const Member& m : members) {
         if (m.key == key) return &m;
@@ -27,12 +28,14 @@ const Member* Value::FindMember(std::string_view key) const {
     return nullptr;
 }
 
-const Value* Value::Find(std::string_view key) const {
+const Value* Value::Find(std::string_view key) const
+{
     const Member* m = FindMember(key);
     return m ? &m->value : nullptr;
 }
 
-const char* Value::KindName(Kind kind) {
+const char* Value::KindName(Kind kind)
+{
     switch (kind) {
     case Kind::Null: return "null";
     case Kind::Bool: return "boolean";
@@ -53,13 +56,12 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr size_t kScanKeys = 8;
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_';
-}
+bool IsWordChar(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_'; }
 
 // Length of the well-formed UTF-8 sequence starting at pos, or 0. Overlong
 // forms, UTF-16 surrogates and code points past U+10FFFF are all refused.
-size_t Utf8Length(std::string_view s, size_t pos) {
+size_t Utf8Length(std::string_view s, size_t pos)
+{
     auto at = [&](size_t i) -> unsigned { return pos + i < s.size() ? static_cast<unsigned char>(s[pos + i]) : 0u; };
     auto cont = [&](size_t i) { return (at(i) & 0xC0) == 0x80; };
     unsigned c = at(0);
@@ -78,7 +80,8 @@ size_t Utf8Length(std::string_view s, size_t pos) {
     return 0;
 }
 
-void AppendUtf8(std::string& out, uint32_t cp) {
+void AppendUtf8(std::string& out, uint32_t cp)
+{
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -96,7 +99,8 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-std::string Hex(unsigned char c) {
+std::string Hex(unsigned char c)
+{
     char buf[8];
     std::snprintf(buf, sizeof buf, "0x%02X", c);
     return buf;
@@ -104,7 +108,8 @@ std::string Hex(unsigned char c) {
 
 // Keys go into one-line messages; a control byte in one must not break the
 // line, and a long one is cut to its first characters.
-std::string Printable(std::string_view s) {
+std::string Printable(std::string_view s)
+{
     std::string out = log::Excerpt(s);
     for (char& c : out) {
         if (static_cast<unsigned char>(c) < 0x20) c = '?';
@@ -156,7 +161,8 @@ private:
     Value* OpenMember(Frame& f);
 };
 
-bool Parser::Fail(const Mark& at, std::string message) {
+bool Parser::Fail(const Mark& at, std::string message)
+{
     int column = 1;
     for (size_t i = at.lineStart; i < at.pos && i < text_.size(); ++i) {
         if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++column;
@@ -167,7 +173,8 @@ bool Parser::Fail(const Mark& at, std::string message) {
     return false;
 }
 
-std::string Parser::Describe() const {
+std::string Parser::Describe() const
+{
     if (AtEnd()) return "end of file";
     unsigned char c = static_cast<unsigned char>(text_[pos_]);
     size_t n = c >= 0x21 && c <= 0x7E ? 1 : c >= 0x80 ? Utf8Length(text_, pos_) : 0;
@@ -181,7 +188,8 @@ std::string Parser::Describe() const {
     return "byte " + Hex(c) + " (not UTF-8)";
 }
 
-bool Parser::FailFound(std::string_view expected) {
+bool Parser::FailFound(std::string_view expected)
+{
     // Editors hide a stray BOM (often pasted in with another file), so name it.
     if (text_.substr(pos_, kBom.size()) == kBom) {
         return Fail("byte-order mark (U+FEFF) is only allowed at the very start of the file");
@@ -189,14 +197,16 @@ bool Parser::FailFound(std::string_view expected) {
     return Fail(std::string(expected) + ", found " + Describe());
 }
 
-bool Parser::FailUnclosed() {
+bool Parser::FailUnclosed()
+{
     const Value& open = *stack_.back().value;
     char bracket = open.kind == Value::Kind::Array ? '[' : '{';
     return Fail(std::string("unexpected end of file: '") + bracket + "' from line " + std::to_string(open.line) +
                 " is never closed");
 }
 
-bool Parser::SkipSpace() {
+bool Parser::SkipSpace()
+{
     while (!AtEnd()) {
         char c = text_[pos_];
         if (c == ' ' || c == '\t' || c == '\r') {
@@ -235,7 +245,8 @@ bool Parser::SkipSpace() {
     return true;
 }
 
-bool Parser::Run(Value& root) {
+bool Parser::Run(Value& root)
+{
     if (text_.size() > limits_.maxBytes) {
         return Fail("file is " + std::to_string(text_.size()) + " bytes, over the limit of " +
                     std::to_string(limits_.maxBytes));
@@ -288,7 +299,8 @@ bool Parser::Run(Value& root) {
                 continue;
             }
             if (Peek() != ',') {
-                return FailFound(isArray ? "expected ',' or ']' after an array item" : "expected ',' or '}' after a member");
+                return FailFound(isArray ? "expected ',' or ']' after an array item"
+                                         : "expected ',' or '}' after a member");
             }
             Mark comma = Here();
             ++pos_;
@@ -302,11 +314,10 @@ bool Parser::Run(Value& root) {
     }
 }
 
-Value* Parser::OpenItem(Frame& f) {
-    return &f.value->items.emplace_back();
-}
+Value* Parser::OpenItem(Frame& f) { return &f.value->items.emplace_back(); }
 
-Value* Parser::OpenMember(Frame& f) {
+Value* Parser::OpenMember(Frame& f)
+{
     if (Peek() != '"') {
         FailFound("expected a key in double quotes");
         return nullptr;
@@ -349,7 +360,8 @@ Value* Parser::OpenMember(Frame& f) {
     return &m.value;
 }
 
-bool Parser::ParseScalar(Value& v) {
+bool Parser::ParseScalar(Value& v)
+{
     int c = Peek();
     if (c == '"') {
         v.kind = Value::Kind::String;
@@ -361,7 +373,8 @@ bool Parser::ParseScalar(Value& v) {
     return FailFound("expected a value");
 }
 
-bool Parser::ParseWord(Value& v) {
+bool Parser::ParseWord(Value& v)
+{
     Mark start = Here();
     size_t end = pos_;
     while (end < text_.size() && IsWordChar(static_cast<unsigned char>(text_[end]))) ++end;
@@ -383,7 +396,8 @@ bool Parser::ParseWord(Value& v) {
     return true;
 }
 
-bool Parser::ParseNumber(Value& v) {
+bool Parser::ParseNumber(Value& v)
+{
     Mark start = Here();
     auto digitHere = [&] { return !AtEnd() && IsDigit(static_cast<unsigned char>(text_[pos_])); };
     auto skipDigits = [&] {
@@ -458,23 +472,29 @@ bool Parser::ParseNumber(Value& v) {
     return true;
 }
 
-bool Parser::ReadHex4(uint32_t& cp) {
+bool Parser::ReadHex4(uint32_t& cp)
+{
     if (text_.size() - pos_ < 4) return false;
     cp = 0;
     for (int i = 0; i < 4; ++i) {
         char c = text_[pos_ + i];
         uint32_t d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         cp = cp * 16 + d;
     }
     pos_ += 4;
     return true;
 }
 
-bool Parser::ParseString(std::string& out) {
+bool Parser::ParseString(std::string& out)
+{
     Mark start = Here();
     ++pos_;
     out.clear();
@@ -547,7 +567,8 @@ bool Parser::ParseString(std::string& out) {
 
 }  // namespace
 
-bool Parse(std::string_view text, Value& out, Error& err, const Limits& limits) {
+bool Parse(std::string_view text, Value& out, Error& err, const Limits& limits)
+{
     err = Error{};
     Value doc;
     bool ok = false;

@@ -54,8 +54,8 @@ struct Member {
 };
 
 struct Limits {
-    size_t maxBytes = 4 << 20;  // whole file, checked before anything else
-    int maxDepth = 64;          // arrays and objects open at once
+    size_t maxBytes = 4 << 20;         // whole file, checked before anything else
+    int maxDepth = 64;                 // arrays and objects open at once
     size_t maxStringBytes = 64 << 10;  // any string or key, after decoding
 };
 

@@ -36,10 +36,7 @@ int RealFileSystem::Rename(const std::string& from, const std::string& to)
 
 int RealFileSystem::Unlink(const std::string& path) { return Result(::unlink(path.c_str())); }
 
-int RealFileSystem::MakeDir(const std::string& path, mode_t mode)
-{
-    return Result(::mkdir(path.c_str(), mode));
-}
+int RealFileSystem::MakeDir(const std::string& path, mode_t mode) { return Result(::mkdir(path.c_str(), mode)); }
 
 int RealFileSystem::SyncDir(const std::string& path)
 {

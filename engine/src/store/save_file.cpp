@@ -79,7 +79,6 @@ bool IsValidKey(std::string_view key)
     return true;
 }
 
-
 // escape-progress/1 <sequence>
 // <key> <value>          one line per key, in key order
 // crc32 <8 hex digits>   CRC-32 of every byte above this line
@@ -129,6 +128,5 @@ ParsedSave ParseSave(std::string_view text)
     }
     return out;
 }
-
 
 }  // namespace engine

@@ -102,8 +102,10 @@ struct Slot {
 
 struct Store::Impl {
     Impl(std::string folderPath, FileSystem* seam, SalvageRanges ranges)
-        : folder(std::move(folderPath)), ownFs(seam ? nullptr : std::make_unique<RealFileSystem>()),
-          fs(seam ? *seam : *ownFs), salvage(std::move(ranges))
+        : folder(std::move(folderPath)),
+          ownFs(seam ? nullptr : std::make_unique<RealFileSystem>()),
+          fs(seam ? *seam : *ownFs),
+          salvage(std::move(ranges))
     {
     }
 
@@ -164,8 +166,10 @@ int Store::Impl::PrepareFolder()
             if (!(i == folder.size() || folder[i] == '/') || folder[i - 1] == '/') continue;
             std::string level = folder.substr(0, i);
             const int rc = fs.MakeDir(level, 0700);
-            if (rc == 0) unsyncedDirs.push_back(std::move(level));
-            else if (rc != -EEXIST) return rc;
+            if (rc == 0)
+                unsyncedDirs.push_back(std::move(level));
+            else if (rc != -EEXIST)
+                return rc;
         }
     }
     while (!unsyncedDirs.empty()) {
@@ -219,8 +223,10 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
                          "); playing on without saving, so that it stays as it is");
             continue;
         }
-        if (rc < 0) parsed[s].problem = "it is longer than any save";
-        else parsed[s] = ParseSave(text);
+        if (rc < 0)
+            parsed[s].problem = "it is longer than any save";
+        else
+            parsed[s] = ParseSave(text);
         if (parsed[s].sequence) lastSequence = std::max(lastSequence, *parsed[s].sequence);
         if (parsed[s].problem.empty()) {
             slots[s] = {SlotState::Valid, *parsed[s].sequence};
@@ -243,8 +249,7 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
 
     std::optional<size_t> newest;
     for (size_t s = 0; s < slots.size(); ++s)
-        if (slots[s].state == SlotState::Valid && (!newest || slots[s].sequence > slots[*newest].sequence))
-            newest = s;
+        if (slots[s].state == SlotState::Valid && (!newest || slots[s].sequence > slots[*newest].sequence)) newest = s;
     if (newest) {
         *adopt = std::move(parsed[*newest].values);
         return;
@@ -266,8 +271,9 @@ void Store::Impl::Scan(std::map<std::string, int32_t>* adopt)
                     continue;
                 }
                 if (value < range->second.min || value > range->second.max) {
-                    dropped.try_emplace(key, std::to_string(value) + " is outside " + std::to_string(range->second.min) +
-                                                 " to " + std::to_string(range->second.max));
+                    dropped.try_emplace(key, std::to_string(value) + " is outside " +
+                                                 std::to_string(range->second.min) + " to " +
+                                                 std::to_string(range->second.max));
                     continue;
                 }
             }

@@ -1,9 +1,9 @@
 #include "rooms/room1/CabinetController.h"
 
 #include "engine/store.h"
-#include "shell/ProgressKeys.h"
 #include "inventory/ItemController.h"
 #include "rooms/room1/Room1Change.h"
+#include "shell/ProgressKeys.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 

@@ -1,9 +1,9 @@
 #include "rooms/room1/Room1Change.h"
 
-#include "rooms/RoomView.h"
 #include "engine/store.h"
-#include "shell/ProgressKeys.h"
+#include "rooms/RoomView.h"
 #include "rooms/room1/CabinetController.h"
+#include "shell/ProgressKeys.h"
 #include "shell/SaveController.h"
 
 void Room1Change::OnCreate()

@@ -7,7 +7,7 @@
 void CabinetTopPWController::OnStart()
 {
     sprites = {desartSprite1, saguradaSprite2, operaSprite3, hinodeSprite4,
-               maharuSprite5, kirisutSprite6, titianSprite7};
+               maharuSprite5, kirisutSprite6,  titianSprite7};
 }
 
 void CabinetTopPWController::Click1() { TurnWheel(*pw1, pwind1, sprites); }

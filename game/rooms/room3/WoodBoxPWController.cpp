@@ -1,8 +1,8 @@
 #include "rooms/room3/WoodBoxPWController.h"
 
+#include "inventory/ItemController.h"
 #include "rooms/LockWheels.h"
 #include "rooms/PictureLock.h"
-#include "inventory/ItemController.h"
 #include "rooms/room3/Room3Change.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"

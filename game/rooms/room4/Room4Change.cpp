@@ -1,7 +1,7 @@
 #include "rooms/room4/Room4Change.h"
 
-#include "rooms/RoomView.h"
 #include "inventory/ItemController.h"
+#include "rooms/RoomView.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
 

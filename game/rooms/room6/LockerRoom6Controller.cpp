@@ -1,9 +1,9 @@
 #include "rooms/room6/LockerRoom6Controller.h"
 
-#include "rooms/LockWheels.h"
-#include "rooms/PictureLock.h"
 #include "engine/store.h"
 #include "inventory/ItemController.h"
+#include "rooms/LockWheels.h"
+#include "rooms/PictureLock.h"
 #include "rooms/room6/Room6Change.h"
 #include "shell/ProgressKeys.h"
 #include "shell/SEController.h"

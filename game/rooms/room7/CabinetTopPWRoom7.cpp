@@ -19,8 +19,7 @@ void CabinetTopPWRoom7::OnStart()
 void CabinetTopPWRoom7::OnFrame()
 {
     if (flag) return;
-    if (!MatchesTarget({int1, intM1, int2, intM2, int3, intM3, int4, intM4, int5, intM5, int6, intM6}, target))
-        return;
+    if (!MatchesTarget({int1, intM1, int2, intM2, int3, intM3, int4, intM4, int5, intM5, int6, intM6}, target)) return;
     engine::log::Info("OK");
     // The compartment opens from the lock's own view: should the player have
     // left it within the delay, the opening waits until they are back.

@@ -1,8 +1,8 @@
 #include "rooms/room9/CatRoll.h"
 
 #include "engine/log.h"
-#include "rooms/LockWheels.h"
 #include "inventory/ItemController.h"
+#include "rooms/LockWheels.h"
 #include "rooms/room9/Room9Change.h"
 #include "shell/SEController.h"
 #include "shell/SaveController.h"
