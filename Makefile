@@ -48,6 +48,9 @@ WEB ?= build-web
 WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools librsvg2-bin
 # The browser test drives Debian's Chromium with puppeteer-core from npm.
 WEB_TEST_PACKAGES = chromium
+# tools/check_format.sh (make format-check, in .ci/run) keeps the C++ files
+# as clang-format writes them; Debian 12's clang-format is version 14.
+FORMAT_PACKAGES = clang-format git
 # emcc runs on node, which finds Debian's node modules only when told.
 EMENV = NODE_PATH=/usr/share/nodejs
 
@@ -55,7 +58,7 @@ EMENV = NODE_PATH=/usr/share/nodejs
 # window manager, input, and the X tools that read windows and pictures.
 TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
-.PHONY: deps cross-deps build run test bench sizes sounds durability clean cross-arm64 desktop-tryout web web-serve web-test
+.PHONY: deps cross-deps build run test format-check bench sizes sounds durability clean cross-arm64 desktop-tryout web web-serve web-test
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet, as root or through sudo (a fresh Debian has
@@ -97,6 +100,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Fails, naming each file, on any C++ file clang-format would change.
+format-check:
+	$(call install_missing,$(FORMAT_PACKAGES))
+	tools/check_format.sh
 
 bench: build
 	$(BUILD)/escape_bench
