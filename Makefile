@@ -62,17 +62,17 @@ TRYOUT_PACKAGES = xvfb openbox xdotool x11-utils imagemagick
 
 # $(call install_missing,PACKAGES,APT-GET FLAGS): apt-get install what of
 # PACKAGES is not installed yet, as root or through sudo (a fresh Debian has
-# no sudo: then it says what to install as root). Waits for another apt-get
-# to finish rather than failing on its lock.
+# no sudo: then it says what to install as root, as one command that can be
+# pasted). Waits for another apt-get to finish rather than failing on its lock.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'ok installed' || printf ' %s' $$p; done); \
 	if [ -n "$$missing" ]; then \
-	  echo "installing:$$missing"; \
 	  SUDO=$$( [ "$$(id -u)" = 0 ] || echo sudo ); \
 	  if [ -n "$$SUDO" ] && ! command -v sudo >/dev/null; then \
 	    echo "these packages are missing; install them as root (su -c 'apt-get install$$missing'), or set up sudo" >&2; \
 	    exit 1; \
 	  fi; \
+	  echo "installing:$$missing"; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y \
 	    -o DPkg::Lock::Timeout=600 $(2) $$missing; \
 	fi
