@@ -133,6 +133,51 @@ TEST_F(DrawingTest, AWallAFractionOfAPixelOffTheScreenStillCoversIt)
     EXPECT_TRUE(Near(got[0], red)) << "the hole";
 }
 
+// A room picture in the band between the top banner and the item bar, on a
+// screen whose shape is off the game's (1000 x 1778): its box is snapped to
+// whole pixels, a fraction of a pixel taller than the picture drawn to fit
+// it, so its last row is only partly covered. A see-through layer blended
+// over the opaque base leaves it a shade short of opaque here and there (the
+// blend rounds down), and the last row must still hide what is under it, or
+// a dark line shows between the room and the item bar.
+TEST_F(DrawingTest, ALayeredRoomPictureOnAScreenOffTheGamesShapeCoversItsLastRow)
+{
+    std::ofstream(game.Path() + "/room.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1340'>"
+                                                "<rect width='1080' height='1340' fill='#0000FF'/></svg>";
+    std::ofstream(game.Path() + "/glass.svg") << "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1080 1340'>"
+                                                 "<rect x='100' y='100' width='880' height='1140' fill='#00FF00' "
+                                                 "fill-opacity='0.5'/></svg>";
+    width = 1000;
+    height = 1778;
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    std::string error;
+    ASSERT_TRUE(Start(R"({ "sprites": { "room": ["room.svg", "glass.svg"] }, "objects": [
+        { "name": "Under", "image": { "color": "#FF0000" } },
+        { "name": "Room", "rect": [0, 160, 1080, 1340], "image": { "sprite": "room" } } ] })",
+                      error))
+        << error;
+    std::string shot = data.Path() + "/shot.png";
+    ASSERT_TRUE(runtime->SaveScreenshot(shot, error)) << error;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    auto at = [&](int x, int y) {
+        Uint32 p = static_cast<const Uint32*>(px->pixels)[y * px->pitch / 4 + x];
+        return Rgb{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+    };
+    const struct {
+        int x, y;
+        Rgb want;
+    } probes[] = {{500, 148, blue}, {500, 1388, blue}, {999, 1388, blue}, {500, 147, red}, {500, 1389, red}};
+    for (const auto& p : probes) {
+        const Rgb g = at(p.x, p.y);
+        EXPECT_TRUE(g.r == p.want.r && g.g == p.want.g && g.b == p.want.b)
+            << p.x << "," << p.y << ": " << g.r << "," << g.g << "," << g.b;
+    }
+    SDL_FreeSurface(px);
+}
+
 // The software renderer's see-through fills are blended by the drawer
 // itself: they must come out as SDL's own blended fill makes them, channel
 // for channel, over the screen's fill and over a picture.

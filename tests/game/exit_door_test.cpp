@@ -1,4 +1,7 @@
 // The exit door's lock and the ending it leads to.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "rooms/room1/DoorPWController.h"
 #include "support/game_fixture.h"
 
@@ -130,6 +133,36 @@ TEST_F(ExitDoorTest, ThePressWindowShowsEachPressAndAWrongFullRow)
         EXPECT_EQ(window(), "...........") << "starting over empties the window";
         EXPECT_FALSE(Shown("Play/Rooms/Room1/DoorLock/Wrong"));
     }
+}
+
+// Framed red, the window still shows each press in its own colour: a white
+// press white and a black one black, as on the paper hint they are read
+// against (the frame's tint lies under them).
+TEST_F(ExitDoorTest, AWrongFullRowStillShowsThePressesInTheirColours)
+{
+    OpenLock();
+    Press("WWWBBBWWWBW");
+    ASSERT_TRUE(Shown("Play/Rooms/Room1/DoorLock/Wrong"));
+    Seconds(5.5);  // the title's white veil lifted
+    std::string error;
+    const std::string shot = DataPath() + "/wrong.png";
+    ASSERT_TRUE(runtime->SaveScreenshot(shot, error)) << error;
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* px = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    // The centres of places 1 (white) and 4 (black), on the reference screen.
+    const struct {
+        float x, y;
+        int want;
+    } places[] = {{255, 1020, 0xFFFFFF}, {426, 1020, 0x2A2A2A}};
+    const float scale = float(px->w) / 1080.0f;
+    for (const auto& p : places) {
+        const int x = int(p.x * scale), y = int(p.y * scale + (float(px->h) - 1920.0f * scale) / 2);
+        const Uint32 got = static_cast<const Uint32*>(px->pixels)[y * px->pitch / 4 + x] & 0xFFFFFF;
+        EXPECT_EQ(got, Uint32(p.want)) << std::hex << "at " << p.x << "," << p.y << ": " << got;
+    }
+    SDL_FreeSurface(px);
 }
 
 TEST_F(ExitDoorTest, APressShowsThePushedButtonForATenthOfASecond)

@@ -188,9 +188,12 @@ bool EveryPixelOpaque(const Uint32* argb, size_t count)
 // row or column only partly covered, and would be blended where it could be
 // copied, with everything under it drawn first. When all else is opaque,
 // that row and column are made opaque too: the fraction of a pixel they
-// leave see-through shows nothing a player could tell.
+// leave see-through shows nothing a player could tell. A layer blended over
+// an opaque base leaves pixels a shade short of opaque (the blit rounds
+// down), which count as opaque and are made so with the edges.
 void SealLastEdges(SDL_Surface* s)
 {
+    constexpr Uint32 kNearlyOpaque = 0xFC;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 2 || s->h < 2) return;
     auto row = [&](int y) {
         return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch));
@@ -199,8 +202,10 @@ void SealLastEdges(SDL_Surface* s)
     for (int y = 0; y < s->h; ++y) {
         const Uint32* p = row(y);
         const int inner = y + 1 < s->h ? s->w - 1 : 0;
-        for (int x = 0; x < inner; ++x)
-            if ((p[x] >> 24) != 0xFF) return;
+        for (int x = 0; x < inner; ++x) {
+            if ((p[x] >> 24) < kNearlyOpaque) return;
+            partial = partial || (p[x] >> 24) != 0xFF;
+        }
         for (int x = inner; x < s->w; ++x) {
             if ((p[x] >> 24) == 0) return;  // a gap, not an edge
             partial = partial || (p[x] >> 24) != 0xFF;
@@ -209,7 +214,7 @@ void SealLastEdges(SDL_Surface* s)
     if (!partial) return;
     for (int y = 0; y < s->h; ++y) {
         Uint32* p = row(y);
-        for (int x = y + 1 < s->h ? s->w - 1 : 0; x < s->w; ++x) p[x] |= 0xFF000000u;
+        for (int x = 0; x < s->w; ++x) p[x] |= 0xFF000000u;
     }
 }
 
@@ -373,8 +378,9 @@ std::string SdlDrawer::Rasteriser()
 {
     // 2: upper layers blended from the rasteriser's pixel order; 3: tall
     // pictures rasterised in bands; 4: a last row or column only partly
-    // covered made opaque (SealLastEdges)
-    constexpr int kComposeRevision = 4;
+    // covered made opaque (SealLastEdges); 5: so are pixels a blend left a
+    // shade short of opaque
+    constexpr int kComposeRevision = 5;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
