@@ -380,25 +380,53 @@ std::string SdlDrawer::Rasteriser()
            " compose " + std::to_string(kComposeRevision);
 }
 
-// A cached picture goes straight into a texture: unpacked into one buffer,
-// uploaded, and the buffer freed.
+// A cached picture is unpacked straight into its texture where the renderer
+// keeps textures in ordinary memory (SDL's software one): a streaming
+// texture there is a plain surface, locked in place. Any other renderer
+// keeps a copy of a streaming texture's pixels besides the texture, so its
+// pictures are unpacked into one buffer, uploaded, and the buffer freed.
 SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part,
                                       bool* opaque)
 {
-    std::optional<DecodedEntry> cached = disk_.Load(key);
-    if (!cached) return nullptr;
-    ++cacheReads_;
-    const PictureGeometry& g = cached->geometry;
-    *opaque = g.x == 0 && g.y == 0 && g.w == g.fullW && g.h == g.fullH &&
-              EveryPixelOpaque(reinterpret_cast<const Uint32*>(cached->pixels.get()), size_t(g.w) * size_t(g.h));
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
-    if (t && SDL_UpdateTexture(t, nullptr, cached->pixels.get(), g.w * 4) != 0) {
-        SDL_DestroyTexture(t);
-        t = nullptr;
+    SDL_RendererInfo info{};
+    const bool inPlace = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t = nullptr;
+    std::unique_ptr<uint8_t[]> buffer;
+    uint8_t* pixels = nullptr;  // where the pixels went: the locked texture or the buffer
+    const std::optional<PictureGeometry> g = disk_.Load(key, [&](const PictureGeometry& at) -> uint8_t* {
+        if (inPlace) {
+            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+            void* locked = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+                if (pitch == at.w * 4) return pixels = static_cast<uint8_t*>(locked);
+                SDL_UnlockTexture(t);
+            }
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        buffer = std::unique_ptr<uint8_t[]>(new uint8_t[size_t(at.w) * size_t(at.h) * 4]);
+        return pixels = buffer.get();
+    });
+    if (!g) {
+        if (t) SDL_DestroyTexture(t);  // half unpacked: never drawn
+        return nullptr;
     }
-    *fullW = g.fullW;
-    *fullH = g.fullH;
-    *part = {g.x, g.y, g.w, g.h};
+    ++cacheReads_;
+    *opaque = g->x == 0 && g->y == 0 && g->w == g->fullW && g->h == g->fullH &&
+              EveryPixelOpaque(reinterpret_cast<const Uint32*>(pixels), size_t(g->w) * size_t(g->h));
+    if (t) {
+        SDL_UnlockTexture(t);
+    } else {
+        t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g->w, g->h);
+        if (t && SDL_UpdateTexture(t, nullptr, buffer.get(), g->w * 4) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    *fullW = g->fullW;
+    *fullH = g->fullH;
+    *part = {g->x, g->y, g->w, g->h};
     return t;
 }
 
@@ -451,9 +479,11 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         if (!ReadPicture(files_, sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
     }
-    // Made or read back, a picture is whole in memory once besides its
-    // texture: room for both is made first.
-    MakeRoom(2 * size_t(w) * size_t(h) * 4, 0);
+    // Read back, a picture goes straight into its texture (FromDiskCache);
+    // made, it is whole in memory once besides its texture. Room for what it
+    // takes is made first.
+    const size_t pictureBytes = size_t(w) * size_t(h) * 4;
+    MakeRoom(pictureBytes, 0);
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
@@ -462,6 +492,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     SDL_Surface* kept = nullptr;
     if (!t) {
         ++rasterised_;
+        MakeRoom(2 * pictureBytes, 0);
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
