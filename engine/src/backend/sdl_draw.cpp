@@ -330,15 +330,17 @@ SdlDrawer::Entry* SdlDrawer::Lookup(const std::string& key)
     return &it->second;
 }
 
-// Tied to the screen: five and a half screens hold the walls of the ring
-// the player is in (five at most, each with the pieces drawn over it) or a
-// ring of four and a close-up open over one of its walls, with the
-// interface, so that turning between walls already seen reads nothing back
-// from the disk. Building a picture takes room for twice its size out of
-// the same budget (see Picture), so what a picture costs while it is made
-// is never on top of a full budget: the budget bounds the drawer's memory.
-// More than this does not fit the memory a phone gives a game at 1080 x 1920
-// (`make bench`, peak memory).
+// Tied to the screen: four and a half screens hold the walls of the ring
+// the player is in (five at most, each the room's part of the screen, about
+// seven tenths of it, with the pieces drawn over it) or a ring of four and a
+// close-up open over one of its walls, with the interface, so that turning
+// between walls already seen reads nothing back from the disk. Making a
+// picture takes room for twice its size out of the same budget, reading one
+// back room for its size (see Picture), so what a picture costs while it is
+// made is never on top of a full budget: the budget bounds the drawer's
+// memory. The window's own surface comes on top of it; more than this does
+// not fit the memory a phone gives a game at 1440 x 2560 (`make bench`,
+// peak memory).
 size_t SdlDrawer::Budget() const { return std::max(budget_, kScreensKept * screenBytes_ / 2); }
 
 // Evicts the least recently used pictures until `more` bytes fit in the

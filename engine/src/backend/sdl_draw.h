@@ -88,7 +88,7 @@ private:
     Entry* Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part);
     size_t Budget() const;
     void MakeRoom(size_t more, size_t keep);
-    static constexpr size_t kScreensKept = 11;  // half screens' worth (Budget)
+    static constexpr size_t kScreensKept = 9;  // half screens' worth (Budget)
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
