@@ -375,8 +375,10 @@ std::string SdlDrawer::Rasteriser()
 {
     // 2: upper layers blended from the rasteriser's pixel order; 3: tall
     // pictures rasterised in bands; 4: a last row or column only partly
-    // covered made opaque (SealLastEdges)
-    constexpr int kComposeRevision = 4;
+    // covered made opaque (SealLastEdges); 5: layers over an opaque first
+    // layer leave it opaque, and its last edges are sealed before they are
+    // blended over it
+    constexpr int kComposeRevision = 5;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
@@ -498,6 +500,7 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
+        bool opaqueBase = false;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
             SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h, base);
@@ -508,6 +511,9 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (base != s) SDL_FreeSurface(s);
                 if (!base) return nullptr;
+                SealLastEdges(base);
+                opaqueBase = base->pitch == base->w * 4 && EveryPixelOpaque(static_cast<const Uint32*>(base->pixels),
+                                                                            size_t(base->w) * size_t(base->h));
                 continue;
             }
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -516,6 +522,15 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             SDL_FreeSurface(s);
         }
         if (!base) return nullptr;
+        // Anything blended over an opaque picture leaves it opaque, but SDL's
+        // blend rounds the alpha of a layer's soft edges down a step (254
+        // for 255), and a wall with its furniture drawn over it would be
+        // blended at every turn where it can be copied, at a quarter of the
+        // cost. The alpha is put back to what the blend means.
+        if (opaqueBase) {
+            Uint32* px = static_cast<Uint32*>(base->pixels);
+            for (size_t k = 0, n = size_t(base->w) * size_t(base->h); k < n; ++k) px[k] |= 0xFF000000u;
+        }
         SealLastEdges(base);
         fullW = base->w;
         fullH = base->h;
