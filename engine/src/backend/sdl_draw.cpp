@@ -617,16 +617,42 @@ bool BlendsDirectly(const SDL_Surface* s)
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
-// A see-through fill over part of a software target, as SDL's own blended
-// fill computes it (each channel d * (255 - a) / 255 + c * a / 255, alpha
-// too), four pixels at a time in vector registers: SDL's goes pixel by pixel,
-// and a fade's full-screen veil took three quarters of its frame. t / 255
-// is (t + 1 + (t >> 8)) >> 8 for every t up to 255 * 255, in 16 bits.
-void BlendFill(SDL_Surface* s, const SDL_Rect& at, SDL_Color c)
+// A see-through fill as BlendFill lays it: each channel of a pixel becomes
+// d * keep / 255 + add, the channels in memory order of a pixel whose red is
+// at bits 16-23 (blue, green, red, alpha).
+struct Veil {
+    uint16_t keep;
+    uint16_t add[4];
+};
+
+// A fill of c, as SDL's own blended fill computes it (each channel
+// d * (255 - a) / 255 + c * a / 255, alpha too).
+Veil VeilOf(SDL_Color c)
 {
-    const uint16_t a = c.a, keep = uint16_t(255 - a);
-    // The channels in memory order of a pixel whose red is at bits 16-23.
-    const uint16_t add[4] = {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a};
+    const uint16_t a = c.a;
+    return {uint16_t(255 - a), {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a}};
+}
+
+// `top` laid over `under` as one fill: a fade's veil and an advert's dimming
+// over the same screen cost one pass instead of two. Each pixel may come out
+// a step off the two passes' rounding, which no eye can tell.
+Veil Over(const Veil& under, const Veil& top)
+{
+    Veil v;
+    v.keep = uint16_t((under.keep * top.keep + 127) / 255);
+    for (int k = 0; k < 4; ++k)
+        v.add[k] = uint16_t(std::min(255 - v.keep, top.add[k] + (under.add[k] * top.keep + 127) / 255));
+    return v;
+}
+
+// A see-through fill over part of a software target, four pixels at a time
+// in vector registers: SDL's goes pixel by pixel, and a fade's full-screen
+// veil took three quarters of its frame. t / 255 is (t + 1 + (t >> 8)) >> 8
+// for every t up to 255 * 255, in 16 bits.
+void BlendFill(SDL_Surface* s, const SDL_Rect& at, const Veil& v)
+{
+    const uint16_t keep = v.keep;
+    const uint16_t* add = v.add;
     auto blend = [&](uint16_t d, int channel) {
         const uint16_t t = uint16_t(d * keep);
         return uint8_t(((t + 1 + (t >> 8)) >> 8) + add[channel]);
@@ -673,7 +699,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
             SDL_Rect in;
             if (!SDL_IntersectRect(&rect, &clip_, &in)) return;
             SDL_RenderFlush(r);  // what is queued lies under the fill
-            BlendFill(target_, in, col);
+            BlendFill(target_, in, VeilOf(col));
             return;
         }
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
@@ -830,6 +856,33 @@ bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view
     return e && e->opaque && covers(at.whole);
 }
 
+// Whether the item is only a see-through, unturned fill, and then the
+// screen's pixels it covers and its colour.
+bool SdlDrawer::SeeThroughFill(const Item& item, const View& view, SDL_Rect& rect, SDL_Color& col) const
+{
+    const Object& o = *item.object;
+    const Image* im = o.image();
+    if (!im || !im->GetSprite().IsNone() || !im->fillWhenEmpty || o.slider() ||
+        (o.text() && !o.text()->Get().empty()) || (o.outline() && o.outline()->IsEnabled()))
+        return false;
+    const Color c = im->GetColor();
+    col = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    if (col.a == 0 || col.a == 255) return false;
+    const std::optional<PixelBox> box = SnappedBox(item.m, o.Size(), view);
+    if (!box || box->w <= 0 || box->h <= 0) return false;
+    const SDL_Rect whole{box->x, box->y, box->w, box->h};
+    return SDL_IntersectRect(&whole, &clip_, &rect);
+}
+
+// Whether the object draws nothing at all (a group that only holds others).
+bool SdlDrawer::DrawsNothing(const Object& o)
+{
+    const Image* im = o.image();
+    const bool noImage = !im || Channel(im->GetColor().a) == 0 || (im->GetSprite().IsNone() && !im->fillWhenEmpty);
+    return noImage && !o.slider() && (!o.text() || o.text()->Get().empty()) &&
+           (!o.outline() || !o.outline()->IsEnabled());
+}
+
 void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
 {
     const Object& o = *item.object;
@@ -961,7 +1014,31 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Su
     }
     clip_ = clip;
     SDL_RenderSetClipRect(r, &clip);
-    for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
+    for (size_t i = first; i < items_.size(); ++i) {
+        // See-through fills over the same pixels, with nothing drawn between
+        // them (a fade's veil and an advert's dimming, both over the whole
+        // screen), are blended as one.
+        SDL_Rect rect;
+        SDL_Color col;
+        if (target_ && SeeThroughFill(items_[i], view, rect, col)) {
+            Veil veil = VeilOf(col);
+            size_t last = i;
+            for (size_t j = i + 1; j < items_.size(); ++j) {
+                SDL_Rect next;
+                if (DrawsNothing(*items_[j].object)) continue;
+                if (!SeeThroughFill(items_[j], view, next, col) || !SDL_RectEquals(&next, &rect)) break;
+                veil = Over(veil, VeilOf(col));
+                last = j;
+            }
+            if (last > i) {
+                SDL_RenderFlush(r);  // what is queued lies under the fills
+                BlendFill(target_, rect, veil);
+                i = last;
+                continue;
+            }
+        }
+        DrawItem(r, items_[i], view);
+    }
     SDL_RenderSetClipRect(r, nullptr);
 #ifdef __GLIBC__
     // What building pictures left free in the heap goes back to the system.

@@ -75,6 +75,8 @@ private:
     void Collect(const Object& o, std::vector<Item>& out) const;
     bool CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen);
     void DrawItem(SDL_Renderer* r, const Item& item, const View& view);
+    bool SeeThroughFill(const Item& item, const View& view, SDL_Rect& rect, SDL_Color& col) const;
+    static bool DrawsNothing(const Object& o);
     const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
     const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at);
     static SDL_Rect PictureRect(const Entry& e, const PixelBox& box);
