@@ -223,6 +223,57 @@ TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
     }
 }
 
+// Two see-through fills over the same pixels with nothing drawn between
+// them (the title's fading veil under an advert's dimming) are blended in one
+// pass: each channel within a step of what SDL's two fills make.
+TEST_F(DrawingTest, StackedSeeThroughFillsComeOutAsSdlsTwoFills)
+{
+    const struct {
+        SDL_Color under, first, second;
+    } cases[] = {
+        {{255, 0, 0, 255}, {255, 255, 255, 250}, {0, 0, 0, 153}},  // the veil's first steps under the dimming
+        {{0, 0, 255, 255}, {255, 255, 255, 3}, {0, 0, 0, 153}},    // its last
+        {{40, 200, 90, 255}, {48, 96, 192, 128}, {250, 20, 90, 77}},
+    };
+    auto hex = [](SDL_Color c) {
+        char text[10];
+        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+        return std::string(text);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alphas " << int(c.first.a) << " then " << int(c.second.a));
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        ASSERT_TRUE(r) << SDL_GetError();
+        SDL_SetRenderDrawColor(r, c.under.r, c.under.g, c.under.b, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        for (SDL_Color f : {c.first, c.second}) {
+            SDL_SetRenderDrawColor(r, f.r, f.g, f.b, f.a);
+            SDL_RenderFillRect(r, nullptr);
+        }
+        SDL_RenderFlush(r);
+        const Uint32 p = *static_cast<const Uint32*>(s->pixels);
+        const Rgb want{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+
+        const std::vector<Rgb> got =
+            Draw(R"({ "name": "Wall", "image": { "color": ")" + hex(c.under).substr(0, 7) + R"(" } },
+                 { "name": "Veil", "image": { "color": ")" +
+                     hex(c.first) + R"(" } },
+                 { "name": "Group", "children": [ { "name": "Dim", "image": { "color": ")" +
+                     hex(c.second) + R"(" } } ] })",
+                 {{54, 96}, {0, 0}, {107, 191}});
+        ASSERT_EQ(got.size(), 3u);
+        for (const Rgb& g : got) {
+            EXPECT_NEAR(g.r, want.r, 1);
+            EXPECT_NEAR(g.g, want.g, 1);
+            EXPECT_NEAR(g.b, want.b, 1);
+        }
+    }
+}
+
 // A view made ready while the screen is still is drawn, once shown, without
 // making its picture again; making it ready draws nothing, and waits for a
 // frame in which nothing else happens.

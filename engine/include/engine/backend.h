@@ -104,7 +104,7 @@ struct BackendOptions {
     int width = 540;
     int height = 960;
     std::string title = "escape";
-    // Textures kept, in bytes: this much at least, five and a half screens'
+    // Textures kept, in bytes: this much at least, four and a half screens'
     // worth on a larger screen (a ring's walls and a close-up).
     size_t textureBudgetBytes = 8u << 20;
     // Rasterised pictures kept between runs (the user's cache folder, never

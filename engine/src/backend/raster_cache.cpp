@@ -125,7 +125,17 @@ std::string PictureCacheKey(int w, int h, std::string_view rasteriser, std::span
 std::vector<uint8_t> EncodeCacheEntry(std::string_view key, const PictureGeometry& g, std::span<const uint8_t> pixels)
 {
     const int bound = LZ4_compressBound(int(pixels.size()));
-    std::vector<uint8_t> out(kHeaderBytes + key.size() + size_t(bound) + kSumBytes);
+    // Packed into room for the worst case, left unset: a full-screen
+    // picture's bound is as large as its pixels, but only the pages the
+    // packer writes are ever taken from the system.
+    std::unique_ptr<uint8_t[]> scratch(new uint8_t[size_t(bound)]);
+    // The strong packer's lowest level: entries a quarter smaller than the
+    // fast one's for about 10 ms more on a full screen at 1080 x 1920, paid
+    // once when the picture is first drawn; it reads back as fast.
+    const int packed = LZ4_compress_HC(reinterpret_cast<const char*>(pixels.data()),
+                                       reinterpret_cast<char*>(scratch.get()), int(pixels.size()), bound, 3);
+    if (packed <= 0) return {};
+    std::vector<uint8_t> out(kHeaderBytes + key.size() + size_t(packed) + kSumBytes);
     uint8_t* p = out.data();
     std::memcpy(p, kMagic, 8);
     Set32(p + 8, uint32_t(key.size()));
@@ -133,22 +143,17 @@ std::vector<uint8_t> EncodeCacheEntry(std::string_view key, const PictureGeometr
     for (int i = 0; i < 6; ++i) Set32(p + 12 + 4 * i, uint32_t(fields[i]));
     std::memcpy(p + kHeaderBytes, key.data(), key.size());
     const size_t at = kHeaderBytes + key.size();
-    // The strong packer's lowest level: entries a quarter smaller than the
-    // fast one's for about 10 ms more on a full screen at 1080 x 1920, paid
-    // once when the picture is first drawn; it reads back as fast.
-    const int packed = LZ4_compress_HC(reinterpret_cast<const char*>(pixels.data()), reinterpret_cast<char*>(p + at),
-                                       int(pixels.size()), bound, 3);
-    if (packed <= 0) return {};
+    std::memcpy(p + at, scratch.get(), size_t(packed));
     Set32(p + 36, uint32_t(packed));
     const size_t summed = at + size_t(packed);
     Set64(p + summed, CacheChecksum({p, summed}));
-    out.resize(summed + kSumBytes);
     return out;
 }
 
-std::optional<DecodedEntry> DecodeCacheEntry(std::span<const uint8_t> bytes, std::string_view key, std::string* why)
+std::optional<PictureGeometry> DecodeCacheEntryInto(std::span<const uint8_t> bytes, std::string_view key,
+                                                    const PixelsFor& into, std::string* why)
 {
-    auto fail = [why](const char* what) -> std::optional<DecodedEntry> {
+    auto fail = [why](const char* what) -> std::optional<PictureGeometry> {
         if (why) *why = what;
         return std::nullopt;
     };
@@ -170,14 +175,29 @@ std::optional<DecodedEntry> DecodeCacheEntry(std::span<const uint8_t> bytes, std
         *fields[i] = int(v);
     }
     if (g.w < 1 || g.h < 1 || g.x + g.w > g.fullW || g.y + g.h > g.fullH) return fail("a size out of range");
-    DecodedEntry e;
-    e.geometry = g;
-    // Left unset, as LZ4 writes every byte (make_unique_for_overwrite, which
-    // says so, is missing from libc++ 14, the browser build's).
-    e.pixels = std::unique_ptr<uint8_t[]>(new uint8_t[e.Bytes()]);
+    uint8_t* out = into(g);
+    if (!out) return fail("no room to unpack it");
+    const int size = g.w * g.h * 4;
     const int got = LZ4_decompress_safe(reinterpret_cast<const char*>(p + kHeaderBytes + keyBytes),
-                                        reinterpret_cast<char*>(e.pixels.get()), int(packed), int(e.Bytes()));
-    if (got != int(e.Bytes())) return fail("pixels that do not unpack");
+                                        reinterpret_cast<char*>(out), int(packed), size);
+    if (got != size) return fail("pixels that do not unpack");
+    return g;
+}
+
+std::optional<DecodedEntry> DecodeCacheEntry(std::span<const uint8_t> bytes, std::string_view key, std::string* why)
+{
+    DecodedEntry e;
+    const std::optional<PictureGeometry> g = DecodeCacheEntryInto(
+        bytes, key,
+        [&e](const PictureGeometry& at) {
+            // Left unset, as LZ4 writes every byte (make_unique_for_overwrite,
+            // which says so, is missing from libc++ 14, the browser build's).
+            e.pixels = std::unique_ptr<uint8_t[]>(new uint8_t[size_t(at.w) * size_t(at.h) * 4]);
+            return e.pixels.get();
+        },
+        why);
+    if (!g) return std::nullopt;
+    e.geometry = *g;
     return e;
 }
 
@@ -194,6 +214,18 @@ void RasterCache::Report(const std::string& file, const std::string& why)
 }
 
 std::optional<DecodedEntry> RasterCache::Load(const std::string& key)
+{
+    DecodedEntry e;
+    const std::optional<PictureGeometry> g = Load(key, [&e](const PictureGeometry& at) {
+        e.pixels = std::unique_ptr<uint8_t[]>(new uint8_t[size_t(at.w) * size_t(at.h) * 4]);
+        return e.pixels.get();
+    });
+    if (!g) return std::nullopt;
+    e.geometry = *g;
+    return e;
+}
+
+std::optional<PictureGeometry> RasterCache::Load(const std::string& key, const PixelsFor& into)
 {
     if (!Enabled()) return std::nullopt;
     const std::string file = FileFor(key);
@@ -220,8 +252,8 @@ std::optional<DecodedEntry> RasterCache::Load(const std::string& key)
             got += size_t(n);
         if (got != bytes.size()) why = "cannot be read";
     }
-    std::optional<DecodedEntry> e;
-    if (why.empty()) e = DecodeCacheEntry(bytes, key, &why);
+    std::optional<PictureGeometry> e;
+    if (why.empty()) e = DecodeCacheEntryInto(bytes, key, into, &why);
     if (e) {
         // The hit makes it the most recently used: trims go by mtime.
         const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};

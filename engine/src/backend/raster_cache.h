@@ -7,6 +7,7 @@
 // around them: atomic writes, least-recently-used trimming under a budget,
 // and the title's pictures kept whatever the trim.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -52,6 +53,15 @@ std::vector<uint8_t> EncodeCacheEntry(std::string_view key, const PictureGeometr
 // wrong with them.
 std::optional<DecodedEntry> DecodeCacheEntry(std::span<const uint8_t> bytes, std::string_view key,
                                              std::string* why = nullptr);
+// Where an entry's pixels are unpacked once its header is checked: room for
+// geometry.w * geometry.h * 4 bytes, rows packed, or nullptr to give up. The
+// drawer unpacks straight into a texture, so a full-screen picture read back
+// is never in memory twice.
+using PixelsFor = std::function<uint8_t*(const PictureGeometry&)>;
+// As DecodeCacheEntry, into what `into` gives; the geometry, if every check
+// passed and the pixels unpacked whole.
+std::optional<PictureGeometry> DecodeCacheEntryInto(std::span<const uint8_t> bytes, std::string_view key,
+                                                    const PixelsFor& into, std::string* why = nullptr);
 // The checksum an entry ends with, over every byte before it.
 uint64_t CacheChecksum(std::span<const uint8_t> bytes);
 
@@ -68,6 +78,8 @@ public:
     // or foreign entry is reported once on the debug log and missed; the
     // caller rasterises and stores a fresh one over it.
     std::optional<DecodedEntry> Load(const std::string& key);
+    // The same, unpacked into what `into` gives (DecodeCacheEntryInto).
+    std::optional<PictureGeometry> Load(const std::string& key, const PixelsFor& into);
     void Store(const std::string& key, const PictureGeometry& g, std::span<const uint8_t> pixels);
     // Ends the start's first frame: what was loaded or stored until now (the
     // title) is kept by every trim of this run, however long it plays.

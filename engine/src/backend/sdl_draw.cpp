@@ -335,15 +335,17 @@ SdlDrawer::Entry* SdlDrawer::Lookup(const std::string& key)
     return &it->second;
 }
 
-// Tied to the screen: five and a half screens hold the walls of the ring
-// the player is in (five at most, each with the pieces drawn over it) or a
-// ring of four and a close-up open over one of its walls, with the
-// interface, so that turning between walls already seen reads nothing back
-// from the disk. Building a picture takes room for twice its size out of
-// the same budget (see Picture), so what a picture costs while it is made
-// is never on top of a full budget: the budget bounds the drawer's memory.
-// More than this does not fit the memory a phone gives a game at 1080 x 1920
-// (`make bench`, peak memory).
+// Tied to the screen: four and a half screens hold the walls of the ring
+// the player is in (five at most, each the room's part of the screen, about
+// seven tenths of it, with the pieces drawn over it) or a ring of four and a
+// close-up open over one of its walls, with the interface, so that turning
+// between walls already seen reads nothing back from the disk. Making a
+// picture takes room for twice its size out of the same budget, reading one
+// back room for its size (see Picture), so what a picture costs while it is
+// made is never on top of a full budget: the budget bounds the drawer's
+// memory. The window's own surface comes on top of it; more than this does
+// not fit the memory a phone gives a game at 1440 x 2560 (`make bench`,
+// peak memory).
 size_t SdlDrawer::Budget() const { return std::max(budget_, kScreensKept * screenBytes_ / 2); }
 
 // Evicts the least recently used pictures until `more` bytes fit in the
@@ -378,33 +380,63 @@ std::string SdlDrawer::Rasteriser()
 {
     // 2: upper layers blended from the rasteriser's pixel order; 3: tall
     // pictures rasterised in bands; 4: a last row or column only partly
-    // covered made opaque (SealLastEdges); 5: so are pixels a blend left a
-    // shade short of opaque
-    constexpr int kComposeRevision = 5;
+    // covered made opaque (SealLastEdges); 5: layers over an opaque first
+    // layer leave it opaque, and its last edges are sealed before they are
+    // blended over it; 6: pixels a blend left a shade short of opaque count
+    // as opaque when the last edges are sealed
+    constexpr int kComposeRevision = 6;
     const SDL_version* v = IMG_Linked_Version();
     return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." + std::to_string(v->patch) +
            " compose " + std::to_string(kComposeRevision);
 }
 
-// A cached picture goes straight into a texture: unpacked into one buffer,
-// uploaded, and the buffer freed.
+// A cached picture is unpacked straight into its texture where the renderer
+// keeps textures in ordinary memory (SDL's software one): a streaming
+// texture there is a plain surface, locked in place. Any other renderer
+// keeps a copy of a streaming texture's pixels besides the texture, so its
+// pictures are unpacked into one buffer, uploaded, and the buffer freed.
 SDL_Texture* SdlDrawer::FromDiskCache(SDL_Renderer* r, const std::string& key, int* fullW, int* fullH, SDL_Rect* part,
                                       bool* opaque)
 {
-    std::optional<DecodedEntry> cached = disk_.Load(key);
-    if (!cached) return nullptr;
-    ++cacheReads_;
-    const PictureGeometry& g = cached->geometry;
-    *opaque = g.x == 0 && g.y == 0 && g.w == g.fullW && g.h == g.fullH &&
-              EveryPixelOpaque(reinterpret_cast<const Uint32*>(cached->pixels.get()), size_t(g.w) * size_t(g.h));
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g.w, g.h);
-    if (t && SDL_UpdateTexture(t, nullptr, cached->pixels.get(), g.w * 4) != 0) {
-        SDL_DestroyTexture(t);
-        t = nullptr;
+    SDL_RendererInfo info{};
+    const bool inPlace = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* t = nullptr;
+    std::unique_ptr<uint8_t[]> buffer;
+    uint8_t* pixels = nullptr;  // where the pixels went: the locked texture or the buffer
+    const std::optional<PictureGeometry> g = disk_.Load(key, [&](const PictureGeometry& at) -> uint8_t* {
+        if (inPlace) {
+            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, at.w, at.h);
+            void* locked = nullptr;
+            int pitch = 0;
+            if (t && SDL_LockTexture(t, nullptr, &locked, &pitch) == 0) {
+                if (pitch == at.w * 4) return pixels = static_cast<uint8_t*>(locked);
+                SDL_UnlockTexture(t);
+            }
+            if (t) SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+        buffer = std::unique_ptr<uint8_t[]>(new uint8_t[size_t(at.w) * size_t(at.h) * 4]);
+        return pixels = buffer.get();
+    });
+    if (!g) {
+        if (t) SDL_DestroyTexture(t);  // half unpacked: never drawn
+        return nullptr;
     }
-    *fullW = g.fullW;
-    *fullH = g.fullH;
-    *part = {g.x, g.y, g.w, g.h};
+    ++cacheReads_;
+    *opaque = g->x == 0 && g->y == 0 && g->w == g->fullW && g->h == g->fullH &&
+              EveryPixelOpaque(reinterpret_cast<const Uint32*>(pixels), size_t(g->w) * size_t(g->h));
+    if (t) {
+        SDL_UnlockTexture(t);
+    } else {
+        t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, g->w, g->h);
+        if (t && SDL_UpdateTexture(t, nullptr, buffer.get(), g->w * 4) != 0) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    *fullW = g->fullW;
+    *fullH = g->fullH;
+    *part = {g->x, g->y, g->w, g->h};
     return t;
 }
 
@@ -457,9 +489,11 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
         if (!ReadPicture(files_, sprite.layers[i], kMaxPictureBytes, data[i], err))
             Problem("picture " + sprite.layers[i] + ": " + err);
     }
-    // Made or read back, a picture is whole in memory once besides its
-    // texture: room for both is made first.
-    MakeRoom(2 * size_t(w) * size_t(h) * 4, 0);
+    // Read back, a picture goes straight into its texture (FromDiskCache);
+    // made, it is whole in memory once besides its texture. Room for what it
+    // takes is made first.
+    const size_t pictureBytes = size_t(w) * size_t(h) * 4;
+    MakeRoom(pictureBytes, 0);
     const std::string diskKey = disk_.Enabled() ? PictureCacheKey(w, h, Rasteriser(), sprite.layers, data) : "";
     int fullW = 0, fullH = 0;
     SDL_Rect part{};
@@ -468,9 +502,11 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
     SDL_Surface* kept = nullptr;
     if (!t) {
         ++rasterised_;
+        MakeRoom(2 * pictureBytes, 0);
         // Layers share one canvas: the first sets the size, the rest are
         // blended over it straight from the rasteriser's pixel order.
         SDL_Surface* base = nullptr;
+        bool opaqueBase = false;
         for (size_t i = 0; i < sprite.layers.size(); ++i) {
             if (data[i].empty()) continue;
             SDL_Surface* s = Rasterise(sprite.layers[i], data[i], w, h, base);
@@ -481,6 +517,9 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
                 if (base != s) SDL_FreeSurface(s);
                 if (!base) return nullptr;
+                SealLastEdges(base);
+                opaqueBase = base->pitch == base->w * 4 && EveryPixelOpaque(static_cast<const Uint32*>(base->pixels),
+                                                                            size_t(base->w) * size_t(base->h));
                 continue;
             }
             SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -489,6 +528,15 @@ const SdlDrawer::Entry* SdlDrawer::Picture(SDL_Renderer* r, const SpriteData& sp
             SDL_FreeSurface(s);
         }
         if (!base) return nullptr;
+        // Anything blended over an opaque picture leaves it opaque, but SDL's
+        // blend rounds the alpha of a layer's soft edges down a step (254
+        // for 255), and a wall with its furniture drawn over it would be
+        // blended at every turn where it can be copied, at a quarter of the
+        // cost. The alpha is put back to what the blend means.
+        if (opaqueBase) {
+            Uint32* px = static_cast<Uint32*>(base->pixels);
+            for (size_t k = 0, n = size_t(base->w) * size_t(base->h); k < n; ++k) px[k] |= 0xFF000000u;
+        }
         SealLastEdges(base);
         fullW = base->w;
         fullH = base->h;
@@ -575,16 +623,42 @@ bool BlendsDirectly(const SDL_Surface* s)
     return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
-// A see-through fill over part of a software target, as SDL's own blended
-// fill computes it (each channel d * (255 - a) / 255 + c * a / 255, alpha
-// too), four pixels at a time in vector registers: SDL's goes pixel by pixel,
-// and a fade's full-screen veil took three quarters of its frame. t / 255
-// is (t + 1 + (t >> 8)) >> 8 for every t up to 255 * 255, in 16 bits.
-void BlendFill(SDL_Surface* s, const SDL_Rect& at, SDL_Color c)
+// A see-through fill as BlendFill lays it: each channel of a pixel becomes
+// d * keep / 255 + add, the channels in memory order of a pixel whose red is
+// at bits 16-23 (blue, green, red, alpha).
+struct Veil {
+    uint16_t keep;
+    uint16_t add[4];
+};
+
+// A fill of c, as SDL's own blended fill computes it (each channel
+// d * (255 - a) / 255 + c * a / 255, alpha too).
+Veil VeilOf(SDL_Color c)
 {
-    const uint16_t a = c.a, keep = uint16_t(255 - a);
-    // The channels in memory order of a pixel whose red is at bits 16-23.
-    const uint16_t add[4] = {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a};
+    const uint16_t a = c.a;
+    return {uint16_t(255 - a), {uint16_t(c.b * a / 255), uint16_t(c.g * a / 255), uint16_t(c.r * a / 255), a}};
+}
+
+// `top` laid over `under` as one fill: a fade's veil and an advert's dimming
+// over the same screen cost one pass instead of two. Each pixel may come out
+// a step off the two passes' rounding, which no eye can tell.
+Veil Over(const Veil& under, const Veil& top)
+{
+    Veil v;
+    v.keep = uint16_t((under.keep * top.keep + 127) / 255);
+    for (int k = 0; k < 4; ++k)
+        v.add[k] = uint16_t(std::min(255 - v.keep, top.add[k] + (under.add[k] * top.keep + 127) / 255));
+    return v;
+}
+
+// A see-through fill over part of a software target, four pixels at a time
+// in vector registers: SDL's goes pixel by pixel, and a fade's full-screen
+// veil took three quarters of its frame. t / 255 is (t + 1 + (t >> 8)) >> 8
+// for every t up to 255 * 255, in 16 bits.
+void BlendFill(SDL_Surface* s, const SDL_Rect& at, const Veil& v)
+{
+    const uint16_t keep = v.keep;
+    const uint16_t* add = v.add;
     auto blend = [&](uint16_t d, int channel) {
         const uint16_t t = uint16_t(d * keep);
         return uint8_t(((t + 1 + (t >> 8)) >> 8) + add[channel]);
@@ -631,7 +705,7 @@ void SdlDrawer::Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, 
             SDL_Rect in;
             if (!SDL_IntersectRect(&rect, &clip_, &in)) return;
             SDL_RenderFlush(r);  // what is queued lies under the fill
-            BlendFill(target_, in, col);
+            BlendFill(target_, in, VeilOf(col));
             return;
         }
         SDL_SetRenderDrawBlendMode(r, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
@@ -788,6 +862,33 @@ bool SdlDrawer::CoversScreen(SDL_Renderer* r, const Item& item, const View& view
     return e && e->opaque && covers(at.whole);
 }
 
+// Whether the item is only a see-through, unturned fill, and then the
+// screen's pixels it covers and its colour.
+bool SdlDrawer::SeeThroughFill(const Item& item, const View& view, SDL_Rect& rect, SDL_Color& col) const
+{
+    const Object& o = *item.object;
+    const Image* im = o.image();
+    if (!im || !im->GetSprite().IsNone() || !im->fillWhenEmpty || o.slider() ||
+        (o.text() && !o.text()->Get().empty()) || (o.outline() && o.outline()->IsEnabled()))
+        return false;
+    const Color c = im->GetColor();
+    col = {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    if (col.a == 0 || col.a == 255) return false;
+    const std::optional<PixelBox> box = SnappedBox(item.m, o.Size(), view);
+    if (!box || box->w <= 0 || box->h <= 0) return false;
+    const SDL_Rect whole{box->x, box->y, box->w, box->h};
+    return SDL_IntersectRect(&whole, &clip_, &rect);
+}
+
+// Whether the object draws nothing at all (a group that only holds others).
+bool SdlDrawer::DrawsNothing(const Object& o)
+{
+    const Image* im = o.image();
+    const bool noImage = !im || Channel(im->GetColor().a) == 0 || (im->GetSprite().IsNone() && !im->fillWhenEmpty);
+    return noImage && !o.slider() && (!o.text() || o.text()->Get().empty()) &&
+           (!o.outline() || !o.outline()->IsEnabled());
+}
+
 void SdlDrawer::DrawItem(SDL_Renderer* r, const Item& item, const View& view)
 {
     const Object& o = *item.object;
@@ -919,7 +1020,31 @@ void SdlDrawer::Draw(SDL_Renderer* r, const Scene& scene, int pw, int ph, SDL_Su
     }
     clip_ = clip;
     SDL_RenderSetClipRect(r, &clip);
-    for (size_t i = first; i < items_.size(); ++i) DrawItem(r, items_[i], view);
+    for (size_t i = first; i < items_.size(); ++i) {
+        // See-through fills over the same pixels, with nothing drawn between
+        // them (a fade's veil and an advert's dimming, both over the whole
+        // screen), are blended as one.
+        SDL_Rect rect;
+        SDL_Color col;
+        if (target_ && SeeThroughFill(items_[i], view, rect, col)) {
+            Veil veil = VeilOf(col);
+            size_t last = i;
+            for (size_t j = i + 1; j < items_.size(); ++j) {
+                SDL_Rect next;
+                if (DrawsNothing(*items_[j].object)) continue;
+                if (!SeeThroughFill(items_[j], view, next, col) || !SDL_RectEquals(&next, &rect)) break;
+                veil = Over(veil, VeilOf(col));
+                last = j;
+            }
+            if (last > i) {
+                SDL_RenderFlush(r);  // what is queued lies under the fills
+                BlendFill(target_, rect, veil);
+                i = last;
+                continue;
+            }
+        }
+        DrawItem(r, items_[i], view);
+    }
     SDL_RenderSetClipRect(r, nullptr);
 #ifdef __GLIBC__
     // What building pictures left free in the heap goes back to the system.

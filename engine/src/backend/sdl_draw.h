@@ -75,6 +75,8 @@ private:
     void Collect(const Object& o, std::vector<Item>& out) const;
     bool CoversScreen(SDL_Renderer* r, const Item& item, const View& view, const SDL_Rect& screen);
     void DrawItem(SDL_Renderer* r, const Item& item, const View& view);
+    bool SeeThroughFill(const Item& item, const View& view, SDL_Rect& rect, SDL_Color& col) const;
+    static bool DrawsNothing(const Object& o);
     const Entry* Picture(SDL_Renderer* r, const SpriteData& s, int w, int h);
     const Entry* FittedPicture(SDL_Renderer* r, const Item& item, const View& view, Placed& at);
     static SDL_Rect PictureRect(const Entry& e, const PixelBox& box);
@@ -88,7 +90,7 @@ private:
     Entry* Keep(const std::string& key, SDL_Texture* t, int w, int h, SDL_Rect part);
     size_t Budget() const;
     void MakeRoom(size_t more, size_t keep);
-    static constexpr size_t kScreensKept = 11;  // half screens' worth (Budget)
+    static constexpr size_t kScreensKept = 9;  // half screens' worth (Budget)
     Entry* Lookup(const std::string& key);
     void Problem(const std::string& p);
     void Quad(SDL_Renderer* r, const Affine& m, const View& v, float x0, float y0, float x1, float y1, Color c);
