@@ -44,8 +44,8 @@ CROSS_PACKAGES = g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image
 WEB ?= build-web
 # Debian's emscripten; dpkg-dev unpacks the libraries' source packages;
 # fontTools cuts the font as for the native build; librsvg2-bin draws the
-# PNG icons phones ask for.
-WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools librsvg2-bin
+# PNG icons phones ask for, and pngquant packs them.
+WEB_PACKAGES = emscripten dpkg-dev cmake python3 python3-fonttools librsvg2-bin pngquant
 # The browser test drives Debian's Chromium with puppeteer-core from npm.
 WEB_TEST_PACKAGES = chromium
 # tools/check_format.sh (make format-check, in .ci/run) keeps the C++ files

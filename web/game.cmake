@@ -14,8 +14,9 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The program is most of the page's download, so it is built for size, as
-# web/build-deps.sh builds the libraries.
-add_compile_options(-Os)
+# web/build-deps.sh builds the libraries, and our own code is optimised
+# whole at the link (about 26 KB less gzipped wasm).
+add_compile_options(-Os -flto)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/src/*.cpp)
 add_library(escape_engine STATIC ${ENGINE_SOURCES})
@@ -52,7 +53,7 @@ foreach(lib SDL2_mixer SDL2_image SDL2_ttf harfbuzz freetype SDL2 lz4 z)
 endforeach()
 target_link_libraries(escape PRIVATE escape_game)
 target_link_options(escape PRIVATE
-  -Os
+  -Os -flto
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sENVIRONMENT=web
@@ -78,8 +79,11 @@ set_property(TARGET escape APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_D
 # The page, its manifest and icons beside the program. Phones ask for PNG
 # icons (192 and 512 pixels, a "maskable" one with the picture inside the
 # part every mask keeps, and Apple's 180-pixel touch icon on an opaque
-# ground), rasterised from the game's own icon.
+# ground), rasterised from the game's own icon. The flat icon needs no more
+# than a palette, so each is quantised (about half the bytes, no visible
+# change): they are part of the first visit's download.
 find_program(RSVG_CONVERT rsvg-convert NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(PNGQUANT pngquant NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(icon ${ESCAPE_DATA_DIR}/pictures/ui/app_icon.svg)
 set(ground "#3B2A20")
 set(page_files index.html manifest.webmanifest icon.svg icon-192.png icon-512.png icon-maskable-512.png
@@ -95,6 +99,8 @@ add_custom_command(OUTPUT ${page_outputs}
   COMMAND ${RSVG_CONVERT} -w 410 -h 410 --page-width 512 --page-height 512 --left 51 --top 51 -b ${ground}
           -o ${ESCAPE_WEB_SITE}/icon-maskable-512.png ${icon}
   COMMAND ${RSVG_CONVERT} -w 180 -h 180 -b ${ground} -o ${ESCAPE_WEB_SITE}/apple-touch-icon.png ${icon}
+  COMMAND ${PNGQUANT} --quality=90-100 --speed 1 --strip --force --ext .png ${ESCAPE_WEB_SITE}/icon-192.png
+          ${ESCAPE_WEB_SITE}/icon-512.png ${ESCAPE_WEB_SITE}/icon-maskable-512.png ${ESCAPE_WEB_SITE}/apple-touch-icon.png
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest ${icon}
   VERBATIM)
 
