@@ -25,8 +25,13 @@ std::string Amount(double amount)
 
 void GoogleAdsReward::OnStart()
 {
+    if (!engine().Advertising().Available()) {
+        if (!offerWithoutVideo.empty()) offerMessage->Set(offerWithoutVideo);
+        if (!watchWithoutVideo.empty()) watchLabel->Set(watchWithoutVideo);
+        watchText = watchLabel->Get();
+        return;
+    }
     watchText = watchLabel->Get();
-    if (!engine().Advertising().Available()) return;
     engine().Advertising().Initialize(ad_settings::kTestApplicationId);
     RequestRewardAd();
 }
@@ -179,6 +184,9 @@ void GoogleAdsReward::Describe(engine::Schema<GoogleAdsReward>& s)
     s.field("menuController", &C::menuController);
     s.field("watchLabel", &C::watchLabel);
     s.field("noAdNote", &C::noAdNote);
+    s.field("offerMessage", &C::offerMessage);
+    s.field("offerWithoutVideo", &C::offerWithoutVideo);
+    s.field("watchWithoutVideo", &C::watchWithoutVideo);
     s.op("UserChoseToWatchAd", &C::UserChoseToWatchAd);
     s.op("CreateAndLoadRewardedAd", &C::CreateAndLoadRewardedAd);
     s.op("ShowRewardResult", &C::ShowRewardResult);

@@ -62,4 +62,10 @@ private:
     int failures = 0;
     int waitFrames = 0;
     std::string watchText;
+
+    // With no advert provider the offer promises no video: its message and
+    // its watch control say the hint comes at once (the scene's words).
+    engine::Text* offerMessage = nullptr;
+    std::string offerWithoutVideo;
+    std::string watchWithoutVideo;
 };

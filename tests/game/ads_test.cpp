@@ -139,6 +139,31 @@ TEST_F(AdsTest, TheVideoCoversEverythingAndCountsDown)
     EXPECT_EQ(At("Hint/Card/RewardCount").text()->Get(), "1");
 }
 
+// The offer says what its control does: a video where adverts answer, the
+// hint at once where there are none (a player's default).
+TEST_F(AdsTest, TheOfferPromisesAVideoOnlyWhereAdvertsAnswer)
+{
+    struct Case {
+        StandInMode mode;
+        const char* message;
+        const char* watch;
+    };
+    const Case cases[] = {
+        {StandInMode::Off, "いまの進み具合に合った\nヒントを表示します", "ヒントを見る"},
+        {StandInMode::Fill, "短い動画を見ると\nいまの進み具合に合った\nヒントが表示されます", "動画を見る"},
+        {StandInMode::NoFill, "短い動画を見ると\nいまの進み具合に合った\nヒントが表示されます", "動画を見る"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        Fresh();
+        ads->SetMode(c.mode);
+        OpenTheHintOffer();
+        EXPECT_EQ(At("HintOffer/Card/Message").text()->Get(), c.message);
+        EXPECT_EQ(At("HintOffer/Card/Watch/Label").text()->Get(), c.watch);
+        Restart();
+    }
+}
+
 TEST_F(AdsTest, AWatchTapWithoutAdvertsInTheRunGivesTheHint)
 {
     OpenTheHintOffer();
