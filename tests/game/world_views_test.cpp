@@ -70,13 +70,23 @@ Steps DoorPresses(const std::string& letters)
 // From room 1's wall through room 3's door (both keys in) into room 5.
 const Steps kIntoSecondRing = {kRight, kRight, R3 + "Wall/Door", R3 + "DoorPanel/Open", R3 + "DoorPanel/Open"};
 
+// clang-format off
 // The first ring done as the hints lead: both keys in room 3's door.
-#define FIRST_RING_DONE                                                                                      \
+#define FIRST_RING_DONE \
     {"KnifeSave", 2}, {"BioSave", 2}, {"DriverSave", 2}, {"EmojiSave", 2}, {"LighterSave", 2}, {"IsCut", 1}, \
-        {"IsGet", 1}, {"KeyRedSave", 2},                                                                     \
-    {                                                                                                        \
-        "KeyBlueSave", 2                                                                                     \
-    }
+    {"IsGet", 1}, {"KeyRedSave", 2}, {"KeyBlueSave", 2}
+// Then the second ring up to the cat statue on its pedestal, both earrings
+// hung: what room 9's statues and the exit door wait on.
+#define STATUE_ON_ITS_PEDESTAL \
+    FIRST_RING_DONE, {"HummerSave", 2}, {"ICcardSave", 2}, {"Earring1Save", 2}, {"Earring2Save", 2}, \
+    {"LeftEar", 1}, {"RightEar", 1}, {"SfiSave", 1}, {"CatSave", 2}
+// clang-format on
+
+// Into room 9, the statues turned to the direction sheet's answer, and the
+// unlock's delay waited out, back on the wall.
+const Steps kStatuesSolved =
+    kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
+    Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9"};
 
 const Case kCases[] = {
     {"room 2's wall at the start: both locks shut, the side panel screwed on",
@@ -211,21 +221,8 @@ const Case kCases[] = {
      {{kIntoSecondRing + Steps{kRightK, kRightK, R7 + "Wall/Cabinet"},
        {{R7 + "CabinetPanel/TopEmptied", true}, {R7 + "CabinetPanel/BottomEmptied", true}}}}},
     {"room 9: the treasure box opened on the arrow sheet",
-     {FIRST_RING_DONE,
-      {"HummerSave", 2},
-      {"AngoSave", 2},
-      {"ICcardSave", 2},
-      {"Earring1Save", 2},
-      {"Earring2Save", 2},
-      {"LeftEar", 1},
-      {"RightEar", 1},
-      {"CrossPaperSave", 1},
-      {"SfiSave", 1},
-      {"CatSave", 2},
-      {"MukiHintSave", 1}},
-     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
-               R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+     {STATUE_ON_ITS_PEDESTAL, {"AngoSave", 2}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}},
+     kStatuesSolved + Steps{R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
      {{R9 + "Wall/BoxOpen", true}, {R9 + "BoxPanel/Unlocked", false}},
      {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
       {kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"},
@@ -234,20 +231,8 @@ const Case kCases[] = {
     // The statues solved by trying, the direction sheet never found: it is
     // still in room 7's lower compartment, behind its shut lock.
     {"room 9: the arrow sheet taken with the direction sheet never found",
-     {FIRST_RING_DONE,
-      {"HummerSave", 2},
-      {"AngoSave", 1},
-      {"ICcardSave", 2},
-      {"Earring1Save", 2},
-      {"Earring2Save", 2},
-      {"LeftEar", 1},
-      {"RightEar", 1},
-      {"CrossPaperSave", 1},
-      {"SfiSave", 1},
-      {"CatSave", 2}},
-     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
-               R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
+     {STATUE_ON_ITS_PEDESTAL, {"AngoSave", 1}, {"CrossPaperSave", 1}},
+     kStatuesSolved + Steps{R9 + "Wall/Box", R9 + "BoxPanel/Open", R9 + "BoxPanel/Open", "wall 9"},
      {{R9 + "Wall/BoxOpen", true}},
      {{kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", true}}},
       {kIntoSecondRing + Steps{kRightK, kRightK},
@@ -260,18 +245,7 @@ const Case kCases[] = {
     // the statues unsolved and both earrings hung but the bust's paper left:
     // the door stays open, and the box and the bust still hold their sheets.
     {"room 1: the exit door opened by trying before either of its sheets was found",
-     {FIRST_RING_DONE,
-      {"HummerSave", 2},
-      {"AngoSave", 2},
-      {"ICcardSave", 2},
-      {"Earring1Save", 2},
-      {"Earring2Save", 2},
-      {"LeftEar", 1},
-      {"RightEar", 1},
-      {"SfiSave", 1},
-      {"CatSave", 2},
-      {"MukiHintSave", 1},
-      {"KnifeSave", 3}},
+     {STATUE_ON_ITS_PEDESTAL, {"AngoSave", 2}, {"MukiHintSave", 1}, {"KnifeSave", 3}},
      Steps{"Play/Rooms/Room1/Wall/DoorSpot", "Play/Rooms/Room1/DoorPanel/LockSpot"} + DoorPresses("WWWBBBWWWBB") +
          Steps{"wait"},
      {{"Play/Rooms/Room1/Wall/WayOut", true}},
@@ -286,21 +260,8 @@ const Case kCases[] = {
       {{}, {{"Play/Rooms/Room1/Wall/WayOut", true}}}}},
     // Solving is not saved: after a restart the box is locked again.
     {"room 9: the statues solved, the box not yet opened",
-     {FIRST_RING_DONE,
-      {"HummerSave", 2},
-      {"AngoSave", 2},
-      {"ICcardSave", 2},
-      {"Earring1Save", 2},
-      {"Earring2Save", 2},
-      {"LeftEar", 1},
-      {"RightEar", 1},
-      {"CrossPaperSave", 1},
-      {"SfiSave", 1},
-      {"CatSave", 2},
-      {"MukiHintSave", 1}},
-     kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Pedestal"} + Turns(R9 + "Statues/Cat", {1, 3, 2, 1}, "/Turn") +
-         Steps{"wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wait", "wall 9",
-               R9 + "Wall/Box"},
+     {STATUE_ON_ITS_PEDESTAL, {"AngoSave", 2}, {"CrossPaperSave", 1}, {"MukiHintSave", 1}},
+     kStatuesSolved + Steps{R9 + "Wall/Box"},
      {{R9 + "BoxPanel/Unlocked", true}},
      {{kIntoSecondRing + Steps{kLeftK, R9 + "Wall/Box"}, {{R9 + "BoxPanel/Unlocked", false}}},
       {kIntoSecondRing + Steps{kLeftK}, {{R9 + "Wall/BoxOpen", false}}}}},
