@@ -178,6 +178,39 @@ TEST_F(DrawingTest, ALayeredRoomPictureOnAScreenOffTheGamesShapeCoversItsLastRow
     SDL_FreeSurface(px);
 }
 
+// What SDL's own software renderer makes of `fills`, blended one after
+// another over an opaque `under`: the yardstick for the drawer's own blends.
+Rgb SdlBlend(SDL_Color under, std::initializer_list<SDL_Color> fills)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (!r) {
+        ADD_FAILURE() << SDL_GetError();
+        SDL_FreeSurface(s);
+        return {-1, -1, -1};
+    }
+    SDL_SetRenderDrawColor(r, under.r, under.g, under.b, 255);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    for (SDL_Color f : fills) {
+        SDL_SetRenderDrawColor(r, f.r, f.g, f.b, f.a);
+        SDL_RenderFillRect(r, nullptr);
+    }
+    SDL_RenderFlush(r);
+    const Uint32 p = *static_cast<const Uint32*>(s->pixels);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+}
+
+// A fill's colour as the scene spells it: #RRGGBBAA, or #RRGGBB when opaque.
+std::string Hex(SDL_Color c)
+{
+    char text[10];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
+    return c.a == 255 ? std::string(text, 7) : std::string(text);
+}
+
 // The software renderer's see-through fills are blended by the drawer
 // itself: they must come out as SDL's own blended fill makes them, channel
 // for channel, over the screen's fill and over a picture.
@@ -192,28 +225,11 @@ TEST_F(DrawingTest, SeeThroughFillsBlendAsSdlDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "alpha " << int(c.veil.a));
-        // What SDL makes of it, on a surface of its own.
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-        ASSERT_TRUE(r) << SDL_GetError();
-        SDL_SetRenderDrawColor(r, c.under.r, c.under.g, c.under.b, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, c.veil.r, c.veil.g, c.veil.b, c.veil.a);
-        SDL_RenderFillRect(r, nullptr);
-        SDL_RenderFlush(r);
-        const Uint32 p = *static_cast<const Uint32*>(s->pixels);
-        const Rgb want{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(s);
-
-        char under[8], veil[10];
-        std::snprintf(under, sizeof under, "#%02X%02X%02X", c.under.r, c.under.g, c.under.b);
-        std::snprintf(veil, sizeof veil, "#%02X%02X%02X%02X", c.veil.r, c.veil.g, c.veil.b, c.veil.a);
-        const std::vector<Rgb> got = Draw(std::string(R"({ "name": "Wall", "image": { "color": ")") + under + R"(" } },
-                 { "name": "Veil", "image": { "color": ")" +
-                                              veil + R"(" } })",
-                                          {{54, 96}, {0, 0}, {107, 191}});
+        const Rgb want = SdlBlend(c.under, {c.veil});
+        const std::vector<Rgb> got =
+            Draw(R"({ "name": "Wall", "image": { "color": ")" + Hex(c.under) +
+                     R"(" } }, { "name": "Veil", "image": { "color": ")" + Hex(c.veil) + R"(" } })",
+                 {{54, 96}, {0, 0}, {107, 191}});
         ASSERT_EQ(got.size(), 3u);
         for (const Rgb& g : got) {
             EXPECT_EQ(g.r, want.r);
@@ -235,36 +251,16 @@ TEST_F(DrawingTest, StackedSeeThroughFillsComeOutAsSdlsTwoFills)
         {{0, 0, 255, 255}, {255, 255, 255, 3}, {0, 0, 0, 153}},    // its last
         {{40, 200, 90, 255}, {48, 96, 192, 128}, {250, 20, 90, 77}},
     };
-    auto hex = [](SDL_Color c) {
-        char text[10];
-        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
-        return std::string(text);
-    };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "alphas " << int(c.first.a) << " then " << int(c.second.a));
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-        ASSERT_TRUE(r) << SDL_GetError();
-        SDL_SetRenderDrawColor(r, c.under.r, c.under.g, c.under.b, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (SDL_Color f : {c.first, c.second}) {
-            SDL_SetRenderDrawColor(r, f.r, f.g, f.b, f.a);
-            SDL_RenderFillRect(r, nullptr);
-        }
-        SDL_RenderFlush(r);
-        const Uint32 p = *static_cast<const Uint32*>(s->pixels);
-        const Rgb want{int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(s);
+        const Rgb want = SdlBlend(c.under, {c.first, c.second});
 
-        const std::vector<Rgb> got =
-            Draw(R"({ "name": "Wall", "image": { "color": ")" + hex(c.under).substr(0, 7) + R"(" } },
+        const std::vector<Rgb> got = Draw(R"({ "name": "Wall", "image": { "color": ")" + Hex(c.under) + R"(" } },
                  { "name": "Veil", "image": { "color": ")" +
-                     hex(c.first) + R"(" } },
+                                              Hex(c.first) + R"(" } },
                  { "name": "Group", "children": [ { "name": "Dim", "image": { "color": ")" +
-                     hex(c.second) + R"(" } } ] })",
-                 {{54, 96}, {0, 0}, {107, 191}});
+                                              Hex(c.second) + R"(" } } ] })",
+                                          {{54, 96}, {0, 0}, {107, 191}});
         ASSERT_EQ(got.size(), 3u);
         for (const Rgb& g : got) {
             EXPECT_NEAR(g.r, want.r, 1);
